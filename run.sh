@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# ./run.sh dispatchsim | drivesim
+# Installs what is missing, builds in Release and starts the program from the
+# folder that holds its files.
+set -euo pipefail
+cd "$(dirname "$0")"
+prog="${1:-}"
+case "$prog" in
+  dispatchsim|drivesim) ;;
+  *) echo "usage: ./run.sh dispatchsim|drivesim" >&2; exit 2 ;;
+esac
+tools/setup.sh
+cmake --preset release >/dev/null
+if ! cmake --build --preset release --target help | grep -q "\b$prog\$"; then
+  echo "$prog has no windows yet: nothing to start." >&2
+  exit 1
+fi
+cmake --build --preset release --target "$prog" -j "$(nproc)"
+cd "build/release/$prog"
+exec "./$prog"
