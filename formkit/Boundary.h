@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMetaObject>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QAbstractButton;
+class QAction;
+
+namespace formkit {
+
+namespace detail {
+// Shows the escaped error in the standard error box: its what() text (a formkit::Error's message,
+// or any std::exception's), or an empty message for anything else. Never throws.
+void reportEscapedError(std::exception_ptr error) noexcept;
+} // namespace detail
+
+// The error boundary around a handler: runs `handler`; an exception that escapes it is shown in
+// the standard error box, the rest of the handler is abandoned, and guarded() returns false.
+// Returns true when the handler ran to its end. Never throws, so Qt never sees an exception.
+template <class Handler> bool guarded(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (...) {
+        detail::reportEscapedError(std::current_exception());
+        return false;
+    }
+}
+
+// Connects the button's click to `handler` through the error boundary. The connection lives as
+// long as the button.
+QMetaObject::Connection onClick(QAbstractButton* button, std::function<void()> handler);
+
+// The same for a menu item or any other action.
+QMetaObject::Connection onTriggered(QAction* action, std::function<void()> handler);
+
+} // namespace formkit

@@ -1,0 +1,85 @@
+#include "formkit/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace formkit {
+
+namespace {
+
+QString& programName() {
+    static QString name;
+    return name;
+}
+
+BoxHook& boxHook() {
+    static BoxHook hook;
+    return hook;
+}
+
+SaveDialogHook& saveDialogHook() {
+    static SaveDialogHook hook;
+    return hook;
+}
+
+QWidget* ownerOf(QWidget* parent) {
+    return parent != nullptr ? parent : QApplication::activeWindow();
+}
+
+void showBox(BoxKind kind, QWidget* parent, const QString& text) {
+    if (const BoxHook& hook = boxHook()) {
+        // A copy: the hook may install another hook while it runs.
+        const BoxHook running = hook;
+        running(kind, ProgramName(), text);
+        return;
+    }
+    const QMessageBox::Icon icon =
+        kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, ProgramName(), text, QMessageBox::Ok, ownerOf(parent));
+    box.exec();
+}
+
+} // namespace
+
+QString ProgramName() {
+    return programName();
+}
+
+void SetProgramName(const QString& name) {
+    programName() = name;
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    showBox(BoxKind::Message, parent, text);
+}
+
+void ShowError(QWidget* parent, const QString& text) {
+    showBox(BoxKind::Error, parent, text);
+}
+
+std::optional<QString> RunSaveDialog(QWidget* parent) {
+    if (const SaveDialogHook& hook = saveDialogHook()) {
+        const SaveDialogHook running = hook;
+        return running();
+    }
+    const QString fileName =
+        QFileDialog::getSaveFileName(ownerOf(parent), QString(), QString(), QString(), nullptr,
+                                     QFileDialog::DontConfirmOverwrite);
+    if (fileName.isEmpty()) {
+        return std::nullopt;
+    }
+    return fileName;
+}
+
+BoxHook SetBoxHook(BoxHook hook) {
+    return std::exchange(boxHook(), std::move(hook));
+}
+
+SaveDialogHook SetSaveDialogHook(SaveDialogHook hook) {
+    return std::exchange(saveDialogHook(), std::move(hook));
+}
+
+} // namespace formkit

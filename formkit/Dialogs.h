@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace formkit {
+
+// The program's name: the title of every message box and error box. Set by runProgram() and by
+// the test main; empty until then.
+QString ProgramName();
+void SetProgramName(const QString& name);
+
+// A modal box with the text and an OK button, titled with the program's name. Returns when the
+// user has closed it. It runs a nested event loop, so timers keep ticking while it is open and a
+// tick's handler may run inside the call.
+void ShowMessage(QWidget* parent, const QString& text);
+
+// The standard error box: as ShowMessage, with the error icon. The error boundary calls it.
+void ShowError(QWidget* parent, const QString& text);
+
+// The platform's save-file dialog with nothing set: no filter, no default extension, the
+// platform's own title, and no question before an existing file is replaced. Returns the chosen
+// file name, or nothing when the user cancelled. Modal; timers keep ticking meanwhile.
+std::optional<QString> RunSaveDialog(QWidget* parent);
+
+// --- Test seam -------------------------------------------------------------------------------
+// While a hook is installed, the boxes and the save dialog above call it instead of opening a
+// modal window, and return when it returns. With no hook the real QMessageBox and QFileDialog
+// run. Tests install hooks through formkit_testing's MessageRecorder and SaveDialogAnswer.
+
+enum class BoxKind { Message, Error };
+
+using BoxHook = std::function<void(BoxKind kind, const QString& title, const QString& text)>;
+// Installs `hook` (an empty one removes it) and returns the hook it replaces.
+BoxHook SetBoxHook(BoxHook hook);
+
+using SaveDialogHook = std::function<std::optional<QString>()>;
+// Installs `hook` (an empty one removes it) and returns the hook it replaces.
+SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);
+
+} // namespace formkit

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QEventLoop;
+class QKeyEvent;
+class QPainter;
+
+namespace formkit {
+
+// A top-level window of the program. A window class derives from Form, builds its controls in
+// its constructor (that is its creation handler: a FormCreate called at the end of the
+// constructor, inside formkit::guarded() if it may fail), and overrides the handlers it has. Every
+// handler runs inside the error boundary: an error that escapes it is shown in the standard error
+// box and the program goes on.
+//
+// Activation: FormActivate runs when the program shows the form with Show() or ShowModal(),
+// once per showing, synchronously, before that call returns. It never runs because focus comes
+// back to the form (a closed message box, file dialog or modal window, another program). It has
+// a boundary of its own: if it fails, the error is shown and the call that showed the form still
+// returns normally.
+//
+// The main form is the first Form created; closing it ends the program (inside runProgram()).
+// Other forms are hidden, not destroyed, when closed.
+//
+// Operations in PascalCase are the window layer's. Qt's own show() skips the activation, so
+// windows call Show(); every other QWidget member is theirs to use as it is.
+class Form : public QWidget {
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // The program's main form: the first Form created, or null once it is destroyed.
+    static Form* MainForm();
+
+    // Shows the form, raises and activates it, then runs FormActivate. A form that is already
+    // visible is only raised; that is not a new showing.
+    void Show();
+    // Hides the form without running FormClose.
+    void Hide();
+    // Runs FormClose, then hides the form; for the main form, ends the program. Closing by the
+    // title-bar button does the same. An error in FormClose is shown and the form still closes.
+    void Close();
+    // Shows the form modal to the whole program (FormActivate runs as in Show) and returns when
+    // the form has been closed or hidden. Timers keep ticking meanwhile. Throws formkit::Error
+    // when the form is already visible.
+    void ShowModal();
+
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    QString Caption() const { return windowTitle(); }
+
+    // Places the window by its outer rectangle, frame included, as the layouts give it. Until the
+    // window system reports the frame, a classic frame (4 px sides and bottom, 30 px top) is
+    // assumed; the client area is adjusted once the real frame is known, as near as the window
+    // manager lets. A window whose client size is fixed (setFixedSize) keeps that size: set
+    // only its position then.
+    void SetOuterGeometry(int left, int top, int width, int height);
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetOuterWidth(int width);
+    void SetOuterHeight(int height);
+    // The outer rectangle as it stands (frame included).
+    QRect OuterGeometry() const;
+    // Moves the window so that its outer rectangle is centred on its screen.
+    void CenterOnScreen();
+
+    // Repaints the whole client area synchronously: the background, FormPaint and the controls,
+    // before it returns. Called from inside FormPaint, it erases and runs FormPaint once more,
+    // nested, on the same painter (anything outside the area being painted follows at once after
+    // this paint). Drawings made with PaintOver are dropped.
+    void Refresh();
+    // Draws on the window's surface outside a paint, as a canvas would: `draw` is painted over
+    // FormPaint's output from now on, until the next Refresh().
+    void PaintOver(std::function<void(QPainter&)> draw);
+
+protected:
+    virtual void FormActivate() {}
+    virtual void FormClose() {}
+    // Every key-down, repeats included. drivesim maps event.key()/nativeVirtualKey() itself.
+    virtual void FormKeyDown(QKeyEvent& event) { (void)event; }
+    // Draws on the client area; the background is already erased to the window colour.
+    virtual void FormPaint(QPainter& painter) { (void)painter; }
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QMargins frameNow() const;
+    void applyOuterGeometry();
+    QRect& wantedOuter();
+    void runFormPaint(QPainter& painter);
+
+    std::optional<QRect> outer_;
+    QMargins appliedFrame_;
+    QEventLoop* modalLoop_ = nullptr;
+    QPainter* painter_ = nullptr;
+    QRegion paintRegion_;
+    std::vector<std::function<void(QPainter&)>> overlays_;
+};
+
+} // namespace formkit

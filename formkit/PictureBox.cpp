@@ -1,0 +1,34 @@
+#include "formkit/PictureBox.h"
+
+#include "formkit/Error.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+
+namespace formkit {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::LoadFromFile(const QString& fileName) {
+    QImageReader reader(fileName, "bmp");
+    reader.setDecideFormatFromContent(false);
+    QImage loaded = reader.read();
+    if (loaded.isNull()) {
+        throw Error(QStringLiteral("Не вдалося прочитати малюнок з файлу \"%1\".")
+                        .arg(QDir::toNativeSeparators(fileName)));
+    }
+    picture_ = std::move(loaded);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    (void)event;
+    if (picture_.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+} // namespace formkit

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace formkit {
+
+// A box of the size the window gives it that draws its picture unscaled from the top-left
+// corner (a larger picture is cut at the box's edges); transparent where there is no picture.
+class PictureBox : public QWidget {
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Reads a BMP file by the name given (a bare name is looked up in the current folder). A file
+    // that is missing or not a readable BMP throws formkit::Error with a message naming it, and
+    // the previous picture stays.
+    void LoadFromFile(const QString& fileName);
+    // Null until a picture was loaded.
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+} // namespace formkit

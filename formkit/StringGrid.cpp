@@ -1,0 +1,350 @@
+#include "formkit/StringGrid.h"
+
+#include "formkit/Error.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace formkit {
+
+namespace {
+
+// A text in 16 bytes: up to 15 bytes inline, longer ones on the heap. The last byte is the
+// inline length, or kOnHeap.
+class CompactText {
+public:
+    CompactText() noexcept { bytes_.fill(0); }
+    ~CompactText() { release(); }
+    CompactText(CompactText&& other) noexcept : bytes_(other.bytes_) { other.bytes_.fill(0); }
+    CompactText& operator=(CompactText&& other) noexcept {
+        if (this != &other) {
+            release();
+            bytes_ = other.bytes_;
+            other.bytes_.fill(0);
+        }
+        return *this;
+    }
+    CompactText(const CompactText&) = delete;
+    CompactText& operator=(const CompactText&) = delete;
+
+    std::string_view view() const {
+        if (onHeap()) {
+            return *heap();
+        }
+        return std::string_view(bytes_.data(), tag());
+    }
+
+    void assign(std::string_view text) {
+        if (text.size() <= kInline) {
+            release();
+            std::memcpy(bytes_.data(), text.data(), text.size());
+            bytes_[kInline] = static_cast<char>(text.size());
+        } else if (onHeap()) {
+            heap()->assign(text);
+        } else {
+            auto* stored = new std::string(text);
+            std::memcpy(bytes_.data(), &stored, sizeof stored);
+            bytes_[kInline] = static_cast<char>(kOnHeap);
+        }
+    }
+
+private:
+    static constexpr std::size_t kInline = 15;
+    static constexpr std::uint8_t kOnHeap = 0xFF;
+
+    std::uint8_t tag() const { return static_cast<std::uint8_t>(bytes_[kInline]); }
+    bool onHeap() const { return tag() == kOnHeap; }
+    std::string* heap() const {
+        std::string* stored = nullptr;
+        std::memcpy(&stored, bytes_.data(), sizeof stored);
+        return stored;
+    }
+    void release() {
+        if (onHeap()) {
+            delete heap();
+            bytes_.fill(0);
+        }
+    }
+
+    std::array<char, 16> bytes_;
+};
+
+static_assert(sizeof(CompactText) == 16);
+
+// Columns of cells, each as long as its last written row. By column, because a run is built by
+// reading the grid column after column.
+class CellStore {
+public:
+    std::string_view get(int column, int row) const {
+        const auto c = static_cast<std::size_t>(column);
+        const auto r = static_cast<std::size_t>(row);
+        if (c >= columns_.size() || r >= columns_[c].size()) {
+            return {};
+        }
+        return columns_[c][r].view();
+    }
+
+    void set(int column, int row, std::string_view text) {
+        const auto c = static_cast<std::size_t>(column);
+        const auto r = static_cast<std::size_t>(row);
+        if (c >= columns_.size() || r >= columns_[c].size()) {
+            if (text.empty()) {
+                return; // a cell never written already reads as empty
+            }
+            if (c >= columns_.size()) {
+                columns_.resize(c + 1);
+            }
+            if (r >= columns_[c].size()) {
+                columns_[c].resize(r + 1);
+            }
+        }
+        columns_[c][r].assign(text);
+    }
+
+private:
+    std::vector<std::vector<CompactText>> columns_;
+};
+
+void checkCell(int column, int row) {
+    if (column < 0 || row < 0) {
+        throw Error(QStringLiteral("Клітинки (%1, %2) немає в таблиці.").arg(column).arg(row));
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+// The view shows data cells (1.., 1..) as its items and the fixed row and column as its
+// headers: item (r, c) is grid cell (c + 1, r + 1).
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    int columns() const { return colCount_; }
+    int rows() const { return rowCount_; }
+
+    void setColCount(int count) {
+        count = std::max(count, 1);
+        if (count != colCount_) {
+            beginResetModel();
+            colCount_ = count;
+            endResetModel();
+        }
+    }
+
+    void setRowCount(int count) {
+        count = std::max(count, 1);
+        if (count != rowCount_) {
+            beginResetModel();
+            rowCount_ = count;
+            endResetModel();
+        }
+    }
+
+    std::string_view text(int column, int row) const { return store_.get(column, row); }
+
+    void setText(int column, int row, std::string_view text) {
+        store_.set(column, row, text);
+        if (updates_ > 0) {
+            changedWhileHeld_ = true;
+            return;
+        }
+        if (column >= colCount_ || row >= rowCount_) {
+            return;
+        }
+        if (row == 0 && column > 0) {
+            emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+        } else if (column == 0 && row > 0) {
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        } else if (column > 0 && row > 0) {
+            const QModelIndex changed = index(row - 1, column - 1);
+            emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
+    void beginUpdate() { ++updates_; }
+
+    void endUpdate() {
+        if (updates_ == 0 || --updates_ > 0 || !changedWhileHeld_) {
+            return;
+        }
+        changedWhileHeld_ = false;
+        const int columns = colCount_ - 1;
+        const int rows = rowCount_ - 1;
+        if (columns > 0) {
+            emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+        }
+        if (rows > 0) {
+            emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+        }
+        if (columns > 0 && rows > 0) {
+            emit dataChanged(index(0, 0), index(rows - 1, columns - 1),
+                             {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : rowCount_ - 1;
+    }
+
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : colCount_ - 1;
+    }
+
+    QVariant data(const QModelIndex& item, int role) const override {
+        if (!item.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+            return {};
+        }
+        return utf16(store_.get(item.column() + 1, item.row() + 1));
+    }
+
+    bool setData(const QModelIndex& item, const QVariant& value, int role) override {
+        if (!item.isValid() || role != Qt::EditRole) {
+            return false;
+        }
+        setText(item.column() + 1, item.row() + 1, value.toString().toStdString());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& item) const override {
+        if (!item.isValid()) {
+            return Qt::NoItemFlags;
+        }
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
+        return orientation == Qt::Horizontal ? utf16(store_.get(section + 1, 0))
+                                             : utf16(store_.get(0, section + 1));
+    }
+
+private:
+    static QString utf16(std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    CellStore store_;
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int updates_ = 0;
+    bool changedWhileHeld_ = false;
+};
+
+} // namespace detail
+
+namespace {
+
+const int kColumnWidth = 35;
+const int kRowHeight = 24;
+
+void setUpFixedHeader(QHeaderView* header) {
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setMinimumSectionSize(1);
+}
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new detail::GridModel(this)) {
+    setModel(model_);
+    setUpFixedHeader(horizontalHeader());
+    setUpFixedHeader(verticalHeader());
+    horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // The fixed column is as wide as any other; its width is never measured from the texts.
+    verticalHeader()->setFixedWidth(kColumnWidth);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    SetCurrentCell(1, 1);
+}
+
+StringGrid::~StringGrid() = default;
+
+int StringGrid::ColCount() const {
+    return model_->columns();
+}
+
+int StringGrid::RowCount() const {
+    return model_->rows();
+}
+
+void StringGrid::SetColCount(int count) {
+    model_->setColCount(count);
+    if (ColCount() > 1 && RowCount() > 1) {
+        SetCurrentCell(1, 1);
+    }
+}
+
+void StringGrid::SetRowCount(int count) {
+    model_->setRowCount(count);
+    if (ColCount() > 1 && RowCount() > 1) {
+        SetCurrentCell(1, 1);
+    }
+}
+
+QString StringGrid::Cell(int column, int row) const {
+    checkCell(column, row);
+    const std::string_view text = model_->text(column, row);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void StringGrid::SetCell(int column, int row, const QString& text) {
+    checkCell(column, row);
+    model_->setText(column, row, text.toStdString());
+}
+
+std::string StringGrid::CellUtf8(int column, int row) const {
+    checkCell(column, row);
+    return std::string(model_->text(column, row));
+}
+
+void StringGrid::SetCellUtf8(int column, int row, std::string_view utf8Text) {
+    checkCell(column, row);
+    model_->setText(column, row, utf8Text);
+}
+
+void StringGrid::BeginUpdate() {
+    model_->beginUpdate();
+}
+
+void StringGrid::EndUpdate() {
+    model_->endUpdate();
+}
+
+int StringGrid::Col() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() + 1 : -1;
+}
+
+int StringGrid::Row() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : -1;
+}
+
+void StringGrid::SetCurrentCell(int column, int row) {
+    if (column < 1 || row < 1 || column >= ColCount() || row >= RowCount()) {
+        throw Error(
+            QStringLiteral("Клітинки (%1, %2) немає серед показаних.").arg(column).arg(row));
+    }
+    setCurrentIndex(model_->index(row - 1, column - 1));
+}
+
+} // namespace formkit

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QTableView>
+
+#include <string>
+#include <string_view>
+
+namespace formkit {
+
+namespace detail {
+class GridModel;
+}
+
+// A grid of texts addressed by (column, row), both from 0, with one fixed row (row 0) and one
+// fixed column (column 0) that look like headers, stay in view while scrolling and cannot be
+// edited. The corner cell (0, 0) is kept but not shown.
+//
+// The cell store is separate from the displayed size: every cell with column >= 0 and row >= 0
+// can be written and read whatever ColCount() and RowCount() are, a cell never written reads as
+// the empty text, and the displayed size changes only through SetColCount()/SetRowCount(), which
+// never touch the texts. Cells are stored compactly (16 bytes for a text of up to 15 UTF-8
+// bytes), so a grid of a million cells is cheap.
+//
+// The user edits cells in place (typing, F2 or a double click), moves between cells with Tab and
+// the arrow keys, and selects one rectangular range. Columns are 35 px, rows 24 px.
+class StringGrid : public QTableView {
+public:
+    explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    // Displayed size, fixed row and column included; at least 1 (smaller values count as 1).
+    // A change resets the current cell to (1, 1).
+    int ColCount() const;
+    int RowCount() const;
+    void SetColCount(int count);
+    void SetRowCount(int count);
+
+    // column >= 0 and row >= 0, or throws formkit::Error.
+    QString Cell(int column, int row) const;
+    void SetCell(int column, int row, const QString& text);
+    // The same as UTF-8 bytes, without going through QString: for reading and filling large grids.
+    std::string CellUtf8(int column, int row) const;
+    void SetCellUtf8(int column, int row, std::string_view utf8Text);
+
+    // While at least one update is open, writes do not reach the view; the last EndUpdate()
+    // repaints the grid once. Use BulkUpdate to pair them.
+    void BeginUpdate();
+    void EndUpdate();
+
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(StringGrid& grid) : grid_(grid) { grid_.BeginUpdate(); }
+        ~BulkUpdate() { grid_.EndUpdate(); }
+        BulkUpdate(const BulkUpdate&) = delete;
+        BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+    private:
+        StringGrid& grid_;
+    };
+
+    // The current cell in grid coordinates, (-1, -1) when there is none.
+    int Col() const;
+    int Row() const;
+    // A data cell within the displayed size, or throws formkit::Error.
+    void SetCurrentCell(int column, int row);
+
+private:
+    detail::GridModel* model_; // owned as a child QObject
+};
+
+} // namespace formkit

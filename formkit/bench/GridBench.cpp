@@ -1,0 +1,169 @@
+// The string grid at the size of a 1000-point city: 1002 x 1002 cells, of which 1001 x 1001 =
+// 1,002,001 are data cells. Run by hand:
+//   build/<folder>/formkit/bench/formkit_grid_bench
+// The peak resident memory of the whole process is printed at the end.
+
+#include "formkit/Program.h"
+#include "formkit/StringGrid.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kSize = 1002; // points 1..1000, the base, and the fixed row and column
+
+double peakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+std::unique_ptr<formkit::StringGrid> shownGrid() {
+    auto grid = std::make_unique<formkit::StringGrid>();
+    grid->resize(425, 201);
+    grid->show();
+    QCoreApplication::processEvents();
+    return grid;
+}
+
+void writeHeaders(formkit::StringGrid& grid) {
+    formkit::StringGrid::BulkUpdate update(grid);
+    grid.SetCell(0, 1, QStringLiteral("База"));
+    grid.SetCell(1, 0, QStringLiteral("База"));
+    for (int i = 0; i < kSize - 2; ++i) {
+        char text[12];
+        const auto end = std::to_chars(text, text + sizeof text, i + 1).ptr;
+        grid.SetCellUtf8(0, i + 2, std::string_view(text, end - text));
+        grid.SetCellUtf8(i + 2, 0, std::string_view(text, end - text));
+    }
+}
+
+void fillDataCells(formkit::StringGrid& grid) {
+    formkit::StringGrid::BulkUpdate update(grid);
+    unsigned draw = 12345;
+    for (int column = 1; column < kSize; ++column) {
+        for (int row = 1; row < kSize; ++row) {
+            draw = draw * 1103515245u + 12345u;
+            char text[12];
+            const auto end = std::to_chars(text, text + sizeof text, (draw >> 16) % 10 + 5).ptr;
+            grid.SetCellUtf8(column, row, std::string_view(text, end - text));
+        }
+    }
+}
+
+// Grows a shown 12 x 12 grid to 1002 x 1002, writes its headers and paints it.
+void BM_LayOut(benchmark::State& state) {
+    auto grid = shownGrid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->SetColCount(12);
+        grid->SetRowCount(12);
+        state.ResumeTiming();
+        grid->SetColCount(kSize);
+        grid->SetRowCount(kSize);
+        writeHeaders(*grid);
+        grid->repaint();
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_LayOut)->Unit(benchmark::kMillisecond);
+
+// Writes 1,002,001 texts of "5".."14" in one bulk update, then paints.
+void BM_WriteDataCells(benchmark::State& state) {
+    auto grid = shownGrid();
+    grid->SetColCount(kSize);
+    grid->SetRowCount(kSize);
+    for (auto _ : state) {
+        fillDataCells(*grid);
+        grid->repaint();
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_WriteDataCells)->Unit(benchmark::kMillisecond);
+
+// Reads the 1,002,001 texts back as UTF-8 and converts them, as a run is built.
+void BM_ReadDataCellsUtf8(benchmark::State& state) {
+    auto grid = shownGrid();
+    grid->SetColCount(kSize);
+    grid->SetRowCount(kSize);
+    fillDataCells(*grid);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int column = 1; column < kSize; ++column) {
+            for (int row = 1; row < kSize; ++row) {
+                const std::string text = grid->CellUtf8(column, row);
+                int value = 0;
+                std::from_chars(text.data(), text.data() + text.size(), value);
+                sum += value;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_ReadDataCellsUtf8)->Unit(benchmark::kMillisecond);
+
+// The same through QString, for comparison.
+void BM_ReadDataCellsQString(benchmark::State& state) {
+    auto grid = shownGrid();
+    grid->SetColCount(kSize);
+    grid->SetRowCount(kSize);
+    fillDataCells(*grid);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int column = 1; column < kSize; ++column) {
+            for (int row = 1; row < kSize; ++row) {
+                sum += grid->Cell(column, row).toInt();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_ReadDataCellsQString)->Unit(benchmark::kMillisecond);
+
+// Everything once, on a fresh grid: what a 1000-point city costs the window layer.
+void BM_LayOutWriteReadOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        auto grid = shownGrid();
+        grid->SetColCount(kSize);
+        grid->SetRowCount(kSize);
+        writeHeaders(*grid);
+        fillDataCells(*grid);
+        grid->repaint();
+        long long sum = 0;
+        for (int column = 1; column < kSize; ++column) {
+            for (int row = 1; row < kSize; ++row) {
+                const std::string text = grid->CellUtf8(column, row);
+                int value = 0;
+                std::from_chars(text.data(), text.data() + text.size(), value);
+                sum += value;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_LayOutWriteReadOnce)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    formkit::InitProgram("formkit_grid_bench");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak resident memory of the process: %.1f MB\n", peakRssMegabytes());
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "formkit/Dialogs.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace formkit::testing {
+
+// While it lives, the save dialog is answered without opening: with the given file name, or as
+// cancelled for std::nullopt. The second form runs `answer` each time the dialog would open (a
+// test can run ticks there, "while the dialog is open"). The previous hook comes back on
+// destruction.
+class SaveDialogAnswer {
+public:
+    explicit SaveDialogAnswer(std::optional<QString> fileName);
+    explicit SaveDialogAnswer(std::function<std::optional<QString>()> answer);
+    ~SaveDialogAnswer();
+    SaveDialogAnswer(const SaveDialogAnswer&) = delete;
+    SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
+
+    int timesAsked() const { return timesAsked_; }
+
+private:
+    int timesAsked_ = 0;
+    SaveDialogHook previous_;
+};
+
+} // namespace formkit::testing

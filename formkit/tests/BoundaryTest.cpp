@@ -1,0 +1,114 @@
+#include "formkit/Boundary.h"
+#include "formkit/Colors.h"
+#include "formkit/Dialogs.h"
+#include "formkit/Error.h"
+#include "formkit/testing/MessageRecorder.h"
+#include "formkit/testing/SaveDialogAnswer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using formkit::BoxKind;
+using formkit::testing::MessageRecorder;
+
+TEST(Boundary, ShowsWhatEscapesAHandlerAndAbandonsTheRest) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"formkit::Error", [] { throw formkit::Error("Файл \"1.bmp\" не знайдено."); },
+         QStringLiteral("Файл \"1.bmp\" не знайдено.")},
+        {"std::exception", [] { throw std::invalid_argument("'x' is not a valid integer value"); },
+         QStringLiteral("'x' is not a valid integer value")},
+        {"not a std::exception", [] { throw 42; }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder boxes;
+        bool restRan = false;
+        const bool completed = formkit::guarded([&] {
+            c.fail();
+            restRan = true;
+        });
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(restRan);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::Error);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("formkit_tests"));
+        EXPECT_EQ(boxes.boxes()[0].text, c.shown);
+    }
+}
+
+TEST(Boundary, AThrowingClickHandlerShowsTheErrorAndTheProgramGoesOn) {
+    MessageRecorder boxes;
+    QPushButton button(QStringLiteral("Почати"));
+    int clicks = 0;
+    formkit::onClick(&button, [&] {
+        ++clicks;
+        throw formkit::Error("Помилка");
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(boxes.errors(), QStringList({QStringLiteral("Помилка"), QStringLiteral("Помилка")}));
+}
+
+TEST(Boundary, MessageBoxesAreTitledWithTheProgramName) {
+    MessageRecorder boxes;
+    formkit::ShowMessage(nullptr, QStringLiteral("Впевніться що всі дані введені вірно!"));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::Message);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("formkit_tests"));
+    EXPECT_EQ(boxes.messages(),
+              QStringList(QStringLiteral("Впевніться що всі дані введені вірно!")));
+}
+
+TEST(Boundary, BoxesOpenedWhileABoxIsAnsweredAreRecordedInOrder) {
+    int nested = 0;
+    MessageRecorder boxes([&](const formkit::testing::RecordedBox& box) {
+        if (box.text == QStringLiteral("перше") && nested++ == 0) {
+            formkit::ShowMessage(nullptr, QStringLiteral("друге"));
+        }
+    });
+    formkit::ShowMessage(nullptr, QStringLiteral("перше"));
+    EXPECT_EQ(boxes.messages(), QStringList({QStringLiteral("перше"), QStringLiteral("друге")}));
+}
+
+TEST(SaveDialog, IsAnsweredByTheInnermostAnswerAndCancelGivesNothing) {
+    using formkit::testing::SaveDialogAnswer;
+    SaveDialogAnswer outer(QStringLiteral("/tmp/log.txt"));
+    {
+        SaveDialogAnswer cancel(std::nullopt);
+        EXPECT_EQ(formkit::RunSaveDialog(nullptr), std::nullopt);
+        EXPECT_EQ(cancel.timesAsked(), 1);
+    }
+    EXPECT_EQ(formkit::RunSaveDialog(nullptr),
+              std::optional<QString>(QStringLiteral("/tmp/log.txt")));
+    EXPECT_EQ(outer.timesAsked(), 1);
+}
+
+TEST(Colors, TColorsAreReadAsBlueGreenRed) {
+    EXPECT_EQ(formkit::FromTColor(255), QColor(255, 0, 0));
+    EXPECT_EQ(formkit::FromTColor(10789024), QColor(160, 160, 164));
+}
+
+TEST(Colors, BackgroundTakesThePaletteColourOfTheSystemColour) {
+    QWidget panel;
+    formkit::SetBackground(&panel, formkit::SystemColor::MenuHighlight);
+    EXPECT_TRUE(panel.autoFillBackground());
+    EXPECT_EQ(panel.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Highlight));
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "formkit/StringGrid.h"
+#include "formkit/Error.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString shown(const formkit::StringGrid& grid, int column, int row) {
+    return grid.model()->index(row - 1, column - 1).data().toString();
+}
+
+TEST(StringGrid, KeepsCellsBeyondItsDisplayedSize) {
+    formkit::StringGrid grid;
+    grid.SetColCount(6);
+    grid.SetRowCount(6);
+    grid.SetCell(12, 12, QStringLiteral("7"));
+    grid.SetCellUtf8(1001, 1001, "14");
+    EXPECT_EQ(grid.ColCount(), 6);
+    EXPECT_EQ(grid.RowCount(), 6);
+    EXPECT_EQ(grid.Cell(12, 12), QStringLiteral("7"));
+    EXPECT_EQ(grid.CellUtf8(1001, 1001), "14");
+    EXPECT_EQ(grid.Cell(500, 3), QString()); // never written
+
+    grid.SetColCount(13);
+    grid.SetRowCount(13);
+    EXPECT_EQ(shown(grid, 12, 12), QStringLiteral("7"));
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Cell(12, 12), QStringLiteral("7"));
+}
+
+TEST(StringGrid, TheDisplayedSizeChangesOnlyWhenSet) {
+    formkit::StringGrid grid;
+    grid.SetColCount(12);
+    grid.SetRowCount(4);
+    for (int i = 0; i < 20; ++i) {
+        grid.SetCell(i, i, QStringLiteral("x"));
+    }
+    EXPECT_EQ(grid.ColCount(), 12);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.model()->columnCount(), 11); // the fixed column is the view's header
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    grid.SetColCount(0);
+    EXPECT_EQ(grid.ColCount(), 1);
+}
+
+TEST(StringGrid, TheFixedRowAndColumnAreHeadersOf35PixelColumns) {
+    formkit::StringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.SetCell(1, 0, QStringLiteral("База"));
+    grid.SetCell(0, 2, QStringLiteral("1"));
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("База"));
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(grid.horizontalHeader()->sectionsClickable());
+    EXPECT_EQ(grid.columnWidth(0), 35);
+    EXPECT_EQ(grid.verticalHeader()->width(), 35);
+    EXPECT_EQ(grid.rowHeight(0), 24);
+}
+
+TEST(StringGrid, TypingEditsInPlaceAndTabMovesToTheNextCell) {
+    formkit::StringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.resize(300, 200);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    grid.SetCurrentCell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 1);
+
+    // As the user types: every key goes where the focus is, which is the editor after the first.
+    QTest::keyClick(QApplication::focusWidget(), '4');
+    QTest::keyClick(QApplication::focusWidget(), '2');
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &grid); // typing opened the cell's editor
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("42"));
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(StringGrid, ShiftClickSelectsARectangle) {
+    formkit::StringGrid grid;
+    grid.SetColCount(5);
+    grid.SetRowCount(5);
+    grid.resize(300, 200);
+    grid.show();
+    const auto centre = [&](int column, int row) {
+        return grid.visualRect(grid.model()->index(row - 1, column - 1)).center();
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(3, 2));
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 6);
+}
+
+TEST(StringGrid, WritesInsideABulkUpdateReachTheViewOnceAtTheEnd) {
+    formkit::StringGrid grid;
+    grid.SetColCount(11);
+    grid.SetRowCount(11);
+    QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.SetCell(3, 3, QStringLiteral("5"));
+    grid.SetCell(30, 3, QStringLiteral("5")); // not shown: nothing to update
+    EXPECT_EQ(changes.size(), 1);
+    {
+        formkit::StringGrid::BulkUpdate update(grid);
+        for (int i = 1; i <= 10; ++i) {
+            for (int j = 1; j <= 10; ++j) {
+                grid.SetCellUtf8(i, j, "9");
+            }
+        }
+        EXPECT_EQ(changes.size(), 1);
+    }
+    EXPECT_EQ(changes.size(), 2);
+    EXPECT_EQ(shown(grid, 10, 10), QStringLiteral("9"));
+}
+
+TEST(StringGrid, TextsOfAnyLengthAreKeptAndReplaced) {
+    formkit::StringGrid grid;
+    const QString longText = QStringLiteral("Відстань між базою і пунктом 1000");
+    const QString texts[] = {QStringLiteral("12"),
+                             longText,
+                             QStringLiteral("123456789012345"),
+                             QStringLiteral("1234567890123456"),
+                             longText + longText,
+                             QString(),
+                             QStringLiteral("0")};
+    for (const QString& text : texts) {
+        grid.SetCell(2, 3, text);
+        EXPECT_EQ(grid.Cell(2, 3), text);
+        EXPECT_EQ(grid.CellUtf8(2, 3), text.toStdString());
+    }
+}
+
+TEST(StringGrid, NegativeCellsAreRefused) {
+    formkit::StringGrid grid;
+    EXPECT_THROW(grid.SetCell(-1, 0, QStringLiteral("1")), formkit::Error);
+    EXPECT_THROW((void)grid.Cell(0, -1), formkit::Error);
+    EXPECT_THROW(grid.SetCurrentCell(0, 1), formkit::Error); // a fixed cell
+}
+
+} // namespace
