@@ -1,0 +1,406 @@
+#include "Unit1.h"
+
+#include "KeyMapping.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "model/Avtomobil.h"
+#include "model/HandlerLogic.h"
+
+#include "formkit/Boundary.h"
+#include "formkit/Colors.h"
+#include "formkit/Dialogs.h"
+#include "formkit/LogMemo.h"
+#include "formkit/PictureBox.h"
+#include "formkit/Timer.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPen>
+#include <QSlider>
+
+#include <array>
+#include <stdexcept>
+
+namespace drivesim {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 642;
+constexpr int kClientHeight = 420;
+
+constexpr int kRed = 255;
+constexpr int kDialGrey = 10789024;
+// Bounded by (20, 50) to (140, 170) and (140, 50) to (260, 170): they touch at (140, 110).
+constexpr QRect kSpeedometerDial(20, 50, 120, 120);
+constexpr QRect kTachometerDial(140, 50, 120, 120);
+constexpr QPoint kSpeedometerHub(80, 110);
+constexpr QPoint kTachometerHub(200, 110);
+
+struct Needles {
+    std::int32_t speed;
+    QPoint speedometer;
+    QPoint tachometer;
+};
+
+// The only speeds with needles: standstill and the five gears' top speeds.
+constexpr std::array<Needles, 6> kNeedles{{
+    {0, {50, 150}, {170, 150}},
+    {20, {30, 125}, {250, 100}},
+    {40, {28, 102}, {250, 100}},
+    {70, {40, 80}, {250, 100}},
+    {120, {80, 60}, {250, 100}},
+    {180, {110, 148}, {250, 100}},
+}};
+
+void DrawNeedlePair(QPainter& painter, const Needles& needles) {
+    painter.setPen(QPen(formkit::FromTColor(kRed), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(needles.speedometer, kSpeedometerHub);
+    painter.drawLine(needles.tachometer, kTachometerHub);
+}
+
+void DrawNeedles(QPainter& painter, std::int32_t speed) {
+    for (const Needles& needles : kNeedles) {
+        if (needles.speed == speed) {
+            DrawNeedlePair(painter, needles);
+        }
+    }
+}
+
+QFont FontOfPoints(const QWidget* widget, int points, bool bold = false) {
+    QFont font = widget->font();
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Labels size themselves to their text from their top-left corner; an empty one keeps the
+// layout's size.
+void FitLabel(QLabel* label) {
+    if (!label->text().isEmpty()) {
+        label->resize(label->sizeHint());
+    }
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect rect, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(rect);
+    FitLabel(label);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect rect, const char* text) {
+    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(rect);
+    edit->setEnabled(false);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QSlider* MakeTrackBar(QWidget* parent, const char* name, QRect rect, TrackBar bar,
+                      Qt::Orientation orientation) {
+    auto* slider = new QSlider(orientation, parent);
+    slider->setObjectName(QString::fromLatin1(name));
+    slider->setGeometry(rect);
+    const TrackBarRange range = RangeOf(bar);
+    slider->setRange(range.min, range.max);
+    slider->setValue(range.start);
+    slider->setPageStep(1);
+    slider->setTickInterval(1);
+    if (orientation == Qt::Vertical) {
+        slider->setTickPosition(QSlider::TicksRight);
+        // The minimum (a full tank) at the top.
+        slider->setInvertedAppearance(true);
+    } else {
+        slider->setTickPosition(QSlider::TicksBelow);
+    }
+    slider->setEnabled(false);
+    slider->setFocusPolicy(Qt::NoFocus);
+    return slider;
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetCaption(QStringLiteral("Vorna Sedan"));
+    formkit::SetBackground(this, formkit::SystemColor::BtnFace);
+
+    // No "&" in a caption and no shortcut: every letter key belongs to the car.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = MainMenu1->addMenu(QStringLiteral("Настройки"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N4 = N1->addAction(QStringLiteral("Заправити - Z"));
+    N5 = N1->addAction(QStringLiteral("Відремонтувати - V"));
+    N2 = MainMenu1->addAction(QStringLiteral("Справка"));
+    N3 = MainMenu1->addAction(QStringLiteral("Про Програму"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N5->setObjectName(QStringLiteral("N5"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3->setObjectName(QStringLiteral("N3"));
+    QObject::connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    QObject::connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    QObject::connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    QObject::connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    const int menuHeight = MainMenu1->sizeHint().height();
+    MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
+
+    // Transparent, so that the dials painted on the window show between the controls.
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    Client->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, menuHeight + kClientHeight);
+
+    QWidget* c = Client;
+    Label1 = MakeLabel(c, "Label1", {8, 0, 3, 13}, "");
+    Label2 = MakeLabel(c, "Label2", {32, 0, 3, 13}, "");
+    Label3 = MakeLabel(c, "Label3", {56, 0, 3, 13}, "");
+    Label5 = MakeLabel(c, "Label5", {280, 176, 20, 13}, "Fuel");
+    Label6 = MakeLabel(c, "Label6", {128, 296, 52, 13}, "Peredacha");
+    Label7 = MakeLabel(c, "Label7", {40, 164, 6, 13}, "0");
+    Label21 = MakeLabel(c, "Label21", {20, 144, 12, 13}, "10");
+    Label20 = MakeLabel(c, "Label20", {8, 120, 12, 13}, "20");
+    Label19 = MakeLabel(c, "Label19", {6, 96, 12, 13}, "40");
+    Label18 = MakeLabel(c, "Label18", {8, 71, 12, 13}, "60");
+    Label17 = MakeLabel(c, "Label17", {20, 51, 12, 13}, "80");
+    Label9 = MakeLabel(c, "Label9", {40, 36, 18, 13}, "100");
+    Label14 = MakeLabel(c, "Label14", {72, 32, 18, 13}, "120");
+    Label15 = MakeLabel(c, "Label15", {104, 36, 18, 13}, "140");
+    Label13 = MakeLabel(c, "Label13", {56, 176, 43, 16}, "Км/год");
+    Label8 = MakeLabel(c, "Label8", {160, 164, 6, 13}, "0");
+    Label10 = MakeLabel(c, "Label10", {128, 56, 24, 13}, "2000");
+    Label16 = MakeLabel(c, "Label16", {160, 32, 24, 13}, "2500");
+    Label11 = MakeLabel(c, "Label11", {208, 32, 24, 13}, "3000");
+    Label22 = MakeLabel(c, "Label22", {248, 56, 24, 13}, "3500");
+    Label23 = MakeLabel(c, "Label23", {264, 96, 24, 13}, "4000");
+    Label12 = MakeLabel(c, "Label12", {176, 176, 57, 16}, "Обороти");
+    Label4 = MakeLabel(c, "Label4", {240, 344, 7, 24}, "");
+    Label24 = MakeLabel(c, "Label24", {3, 304, 3, 13}, "");
+    Label25 = MakeLabel(c, "Label25", {609, 8, 3, 13}, "");
+    Label13->setFont(FontOfPoints(Label13, 10));
+    Label12->setFont(FontOfPoints(Label12, 10));
+    Label4->setFont(FontOfPoints(Label4, 14, true));
+    FitLabel(Label13);
+    FitLabel(Label12);
+
+    Image1 = new formkit::PictureBox(c);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(352, 0, 249, 281);
+
+    Edit1 = MakeEdit(c, "Edit1", {128, 208, 41, 21}, "0");
+    TrackBar1 =
+        MakeTrackBar(c, "TrackBar1", {72, 312, 169, 45}, TrackBar::TrackBar1, Qt::Horizontal);
+    TrackBar2 =
+        MakeTrackBar(c, "TrackBar2", {280, 192, 45, 169}, TrackBar::TrackBar2, Qt::Vertical);
+    TrackBar3 =
+        MakeTrackBar(c, "TrackBar3", {96, 240, 105, 41}, TrackBar::TrackBar3, Qt::Horizontal);
+    Edit2 = MakeEdit(c, "Edit2", {0, 392, 105, 21}, "");
+    Edit3 = MakeEdit(c, "Edit3", {200, 392, 121, 21}, "");
+
+    Memo1 = new formkit::LogMemo(c);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(352, 296, 249, 113);
+    Memo1->setEnabled(false);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+
+    // Every key reaches the window itself: no control here takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+
+    SetDashboard(this);
+
+    Timer1 = new formkit::Timer(this);
+    Timer1->SetInterval(1000);
+    Timer1->SetHandler([this] { Timer1Timer(); });
+    Timer2 = new formkit::Timer(this);
+    Timer2->SetInterval(1000);
+    Timer2->SetHandler([this] { Timer2Timer(); });
+    Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+
+    FormCreate();
+    // Shown right after creation, centred on the screen: the left edge of FormCreate does not
+    // survive that, its outer width does.
+    CenterOnScreen();
+}
+
+TForm1::~TForm1() {
+    SetDashboard(nullptr);
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::FormCreate() {
+    SetLeft(500);
+    SetOuterWidth(650);
+}
+
+QPoint TForm1::ClientOrigin() const {
+    return Client->pos();
+}
+
+void TForm1::FormActivate() {
+    drivesim::FormActivate();
+}
+
+void TForm1::FormKeyDown(QKeyEvent& event) {
+    if (const std::uint16_t key = VirtualKeyOf(event); key != 0) {
+        drivesim::FormKeyDown(key);
+    }
+}
+
+void TForm1::FormPaint(QPainter& painter) {
+    painter.save();
+    painter.translate(ClientOrigin());
+    painter.setPen(QPen(formkit::FromTColor(kRed), 2));
+    painter.setBrush(formkit::FromTColor(kDialGrey));
+    painter.drawEllipse(kSpeedometerDial);
+    painter.drawEllipse(kTachometerDial);
+    DrawNeedles(painter, Car.GetSpeed());
+    painter.restore();
+    if (RepaintRequest != 0) {
+        RepaintRequest = 0;
+        // Qt paints nothing from inside a paint: the one further full repaint comes straight
+        // from the event loop, and finds the flag clear.
+        QMetaObject::invokeMethod(
+            this, [this] { Refresh(); }, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::Timer1Timer() {
+    formkit::guarded([] { drivesim::Timer1Timer(); });
+}
+
+void TForm1::Timer2Timer() {
+    formkit::guarded([] { drivesim::Timer2Timer(); });
+}
+
+void TForm1::N2Click() {
+    formkit::guarded([] {
+        if (Form2 == nullptr) {
+            throw std::logic_error("drivesim: the help window was not created");
+        }
+        Form2->ShowModal();
+    });
+}
+
+void TForm1::N3Click() {
+    formkit::guarded([] {
+        if (Form3 == nullptr) {
+            throw std::logic_error("drivesim: the about window was not created");
+        }
+        Form3->ShowModal();
+    });
+}
+
+void TForm1::N4Click() {
+    formkit::guarded([] { drivesim::N4Click(); });
+}
+
+void TForm1::N5Click() {
+    formkit::guarded([] { drivesim::N5Click(); });
+}
+
+QSlider* TForm1::slider(TrackBar bar) const {
+    switch (bar) {
+    case TrackBar::TrackBar1:
+        return TrackBar1;
+    case TrackBar::TrackBar2:
+        return TrackBar2;
+    case TrackBar::TrackBar3:
+        return TrackBar3;
+    }
+    throw std::logic_error("drivesim: no such track bar");
+}
+
+void TForm1::SetText(TextControl control, const std::string& utf8Text) {
+    const QString text = QString::fromStdString(utf8Text);
+    QLineEdit* edit = nullptr;
+    QLabel* label = nullptr;
+    switch (control) {
+    case TextControl::Edit1:
+        edit = Edit1;
+        break;
+    case TextControl::Edit2:
+        edit = Edit2;
+        break;
+    case TextControl::Edit3:
+        edit = Edit3;
+        break;
+    case TextControl::Label1:
+        label = Label1;
+        break;
+    case TextControl::Label2:
+        label = Label2;
+        break;
+    case TextControl::Label3:
+        label = Label3;
+        break;
+    case TextControl::Label4:
+        label = Label4;
+        break;
+    case TextControl::Label24:
+        label = Label24;
+        break;
+    case TextControl::Label25:
+        label = Label25;
+        break;
+    }
+    if (edit != nullptr) {
+        edit->setText(text);
+        // Show the start of a text that is longer than the box, as the read-outs always have.
+        edit->setCursorPosition(0);
+    }
+    if (label != nullptr) {
+        label->setText(text);
+        FitLabel(label);
+    }
+}
+
+void TForm1::SetPosition(TrackBar bar, std::int32_t position) {
+    slider(bar)->setValue(position);
+}
+
+std::int32_t TForm1::Position(TrackBar bar) const {
+    return slider(bar)->value();
+}
+
+void TForm1::AppendMemo1(const std::string& utf8Line) {
+    Memo1->AppendLine(QString::fromStdString(utf8Line));
+}
+
+void TForm1::ShowMessage(const std::string& utf8Text) {
+    formkit::ShowMessage(this, QString::fromStdString(utf8Text));
+}
+
+void TForm1::Refresh() {
+    formkit::Form::Refresh();
+}
+
+void TForm1::DrawZeroNeedles() {
+    // Qt paints only inside a paint: the needles stay drawn over the dials until the next full
+    // refresh paints the discs over them.
+    PaintOver([this](QPainter& painter) {
+        painter.save();
+        painter.translate(ClientOrigin());
+        DrawNeedlePair(painter, kNeedles[0]);
+        painter.restore();
+    });
+}
+
+void TForm1::LoadPicture(const std::string& fileName) {
+    Image1->LoadFromFile(QString::fromStdString(fileName));
+}
+
+} // namespace drivesim

@@ -1,0 +1,62 @@
+#include "Unit2.h"
+
+#include "formkit/Colors.h"
+
+#include <QPalette>
+#include <QStringList>
+#include <QTextEdit>
+
+namespace drivesim {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+// The spaces are part of the text: the title is centred by hand, and the arrows line up as
+// they were typed.
+const char* const kHelpLines[] = {
+    "                     Справка",   "", "RETURN -> Завести автомобіль", "",
+    "W -> Збільшитии швидкість",      "", "S -> Зменшити швидкість",      "",
+    "A -> Поворот на ліво",           "", "D -> Поворот на право",        "",
+    "UP -> Збільшити передачу ",      "", "DOWN -> Зменшити передачу ",   "",
+    "SPACE -> Активувати ручник",     "", "Z ->  Заправити автомобіль",   "",
+    "V -> Відремонтувати автомобіль",
+};
+
+} // namespace
+
+TForm2::TForm2() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetCaption(QStringLiteral("Справка"));
+    formkit::SetBackground(this, formkit::SystemColor::BtnFace);
+    setFixedSize(267, 372);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(40, 16, 193, 329);
+    QStringList lines;
+    for (const char* line : kHelpLines) {
+        lines.append(QString::fromUtf8(line));
+    }
+    RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+    RichEdit1->setEnabled(false);
+    // Display only, yet a text to read: it keeps the colours of an enabled box.
+    QPalette colours = RichEdit1->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {
+        colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
+    }
+    RichEdit1->setPalette(colours);
+
+    SetLeft(508);
+    SetTop(124);
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) {
+        Form2 = nullptr;
+    }
+}
+
+} // namespace drivesim

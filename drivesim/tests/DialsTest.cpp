@@ -1,0 +1,168 @@
+// The dials as the window shows them: discs, needles, the repaint request and the zero needles.
+#include "WindowFixture.h"
+
+#include "model/Avtomobil.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineF>
+
+#include <algorithm>
+#include <vector>
+
+namespace drivesim::testing {
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGrey(160, 160, 164);
+const QPoint kSpeedometerHub(80, 110);
+const QPoint kTachometerHub(200, 110);
+
+// Every needle the dials can show, from its point on the rim to its hub.
+struct Needle {
+    const char* name;
+    QLineF line;
+};
+const Needle kSpeedometerAt0{"speedometer at 0", QLineF(QPoint(50, 150), kSpeedometerHub)};
+const Needle kSpeedometerAt20{"speedometer at 20", QLineF(QPoint(30, 125), kSpeedometerHub)};
+const Needle kSpeedometerAt120{"speedometer at 120", QLineF(QPoint(80, 60), kSpeedometerHub)};
+const Needle kTachometerIdle{"tachometer idle", QLineF(QPoint(170, 150), kTachometerHub)};
+const Needle kTachometerHigh{"tachometer high", QLineF(QPoint(250, 100), kTachometerHub)};
+const Needle kAllNeedles[] = {kSpeedometerAt0, kSpeedometerAt20, kSpeedometerAt120, kTachometerIdle,
+                              kTachometerHigh};
+
+QColor At(const QImage& image, QPointF point) {
+    return image.pixelColor(point.toPoint());
+}
+
+// Points on the needle away from the hub, where no other needle passes.
+std::vector<QPointF> AlongNeedle(const Needle& needle) {
+    return {needle.line.pointAt(0.1), needle.line.pointAt(0.3), needle.line.pointAt(0.5),
+            needle.line.pointAt(0.7)};
+}
+
+void ExpectNeedles(const QImage& image, const std::vector<Needle>& shown) {
+    for (const Needle& needle : kAllNeedles) {
+        const bool expected = std::any_of(shown.begin(), shown.end(),
+                                          [&](const Needle& n) { return n.line == needle.line; });
+        for (const QPointF& point : AlongNeedle(needle)) {
+            SCOPED_TRACE(::testing::Message()
+                         << needle.name << " at " << point.x() << "," << point.y());
+            EXPECT_EQ(At(image, point), expected ? kRed : kGrey);
+        }
+    }
+}
+
+void ExpectDiscs(const QImage& image) {
+    // Inside, away from every needle; and the red outline where the two circles touch.
+    EXPECT_EQ(At(image, {110, 80}), kGrey);
+    EXPECT_EQ(At(image, {60, 90}), kGrey);
+    EXPECT_EQ(At(image, {230, 140}), kGrey);
+    EXPECT_EQ(At(image, {200, 60}), kGrey);
+    EXPECT_EQ(At(image, {140, 110}), kRed);
+    EXPECT_EQ(At(image, {20, 110}), kRed);
+    EXPECT_EQ(At(image, {260, 110}), kRed);
+    EXPECT_EQ(At(image, {80, 50}), kRed);
+    // Outside both circles: the window's background.
+    EXPECT_NE(At(image, {25, 55}), kGrey);
+    EXPECT_NE(At(image, {25, 55}), kRed);
+}
+
+using Dials = WindowTest;
+
+TEST_F(Dials, ShowNeedlesOnlyAtRestAndAtTheTopSpeeds) {
+    struct Case {
+        std::int32_t speed;
+        std::vector<Needle> shown;
+    };
+    const Case cases[] = {
+        {0, {kSpeedometerAt0, kTachometerIdle}},
+        {20, {kSpeedometerAt20, kTachometerHigh}},
+        {120, {kSpeedometerAt120, kTachometerHigh}},
+        {37, {}},
+    };
+    ShowMainWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Speed " << c.speed);
+        Car.Speed = c.speed;
+        form1->Refresh();
+        const QImage image = ClientImage();
+        ExpectDiscs(image);
+        ExpectNeedles(image, c.shown);
+    }
+}
+
+TEST_F(Dials, RepaintRequestMakesExactlyOneFurtherFullRepaint) {
+    struct Case {
+        const char* name;
+        void (*paint)(TForm1& form);
+    };
+    const Case cases[] = {
+        {"W to 19, then the read-out repaints",
+         [](TForm1& form) { form.SetText(TextControl::Edit1, "19"); }},
+        {"a clock label repaints", [](TForm1& form) { form.SetText(TextControl::Label3, "7"); }},
+        {"the window repaints", [](TForm1& form) { form.repaint(); }},
+    };
+    ShowMainWindow();
+    const QRect whole = form1->rect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form1->paints.clear();
+        RepaintRequest = 1;
+
+        c.paint(*form1);
+        ProcessEvents();
+
+        ASSERT_EQ(form1->paints.size(), 2u);
+        EXPECT_EQ(form1->paints[0].repaintRequestAfter, 0);
+        EXPECT_EQ(form1->paints[1].repaintRequestAfter, 0);
+        EXPECT_EQ(form1->paints[1].area, whole);
+    }
+}
+
+TEST_F(Dials, TheWKeyBelowATopSpeedRepaintsTheDialsInFull) {
+    StartEngine();
+    ShiftUpTo(1);
+    Press(Qt::Key_W, 18);
+    ProcessEvents();
+    form1->paints.clear();
+
+    Press(Qt::Key_W);
+    EXPECT_EQ(RepaintRequest, 1);
+    ProcessEvents();
+
+    EXPECT_EQ(RepaintRequest, 0);
+    ASSERT_EQ(form1->paints.size(), 2u);
+    EXPECT_EQ(form1->paints[1].area, form1->rect());
+    ExpectNeedles(ClientImage(), {});
+    Press(Qt::Key_W);
+    ProcessEvents();
+    EXPECT_EQ(Car.Speed, 20);
+    form1->Refresh();
+    ExpectNeedles(ClientImage(), {kSpeedometerAt20, kTachometerHigh});
+}
+
+TEST_F(Dials, ZeroNeedlesFromTheSKeyStayUntilTheNextFullRepaint) {
+    StartEngine();
+    ShiftUpTo(1);
+    Press(Qt::Key_W, 6);
+    ProcessEvents();
+
+    Press(Qt::Key_S);
+    ProcessEvents();
+    ASSERT_EQ(Car.Speed, 5);
+    ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
+
+    // The clock's labels repaint parts of the window every second.
+    form1->Timer1Timer();
+    ProcessEvents();
+    EXPECT_EQ(form1->Label3->text(), QStringLiteral("1"));
+    ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
+
+    form1->Refresh();
+    ExpectDiscs(ClientImage());
+    ExpectNeedles(ClientImage(), {});
+}
+
+} // namespace
+} // namespace drivesim::testing

@@ -1,0 +1,76 @@
+// The help and about windows.
+#include "WindowFixture.h"
+
+#include "formkit/Colors.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QTextEdit>
+
+namespace drivesim::testing {
+namespace {
+
+using HelpAndAbout = WindowTest;
+
+TEST_F(HelpAndAbout, HelpListsTheKeysLineByLineWithTheirSpaces) {
+    const QStringList expected{
+        QStringLiteral("                     Справка"),   QString(),
+        QStringLiteral("RETURN -> Завести автомобіль"),   QString(),
+        QStringLiteral("W -> Збільшитии швидкість"),      QString(),
+        QStringLiteral("S -> Зменшити швидкість"),        QString(),
+        QStringLiteral("A -> Поворот на ліво"),           QString(),
+        QStringLiteral("D -> Поворот на право"),          QString(),
+        QStringLiteral("UP -> Збільшити передачу "),      QString(),
+        QStringLiteral("DOWN -> Зменшити передачу "),     QString(),
+        QStringLiteral("SPACE -> Активувати ручник"),     QString(),
+        QStringLiteral("Z ->  Заправити автомобіль"),     QString(),
+        QStringLiteral("V -> Відремонтувати автомобіль"),
+    };
+    EXPECT_EQ(form2->RichEdit1->toPlainText().split(QLatin1Char('\n')), expected);
+    EXPECT_FALSE(form2->RichEdit1->isEnabled());
+    EXPECT_EQ(form2->RichEdit1->geometry(), QRect(40, 16, 193, 329));
+    EXPECT_EQ(form2->Caption(), QStringLiteral("Справка"));
+    EXPECT_EQ(form2->size(), QSize(267, 372));
+    EXPECT_EQ(form2->minimumSize(), form2->maximumSize());
+    EXPECT_EQ(form2->OuterGeometry().topLeft(), QPoint(508, 124));
+    EXPECT_FALSE(form2->isVisible());
+}
+
+TEST_F(HelpAndAbout, AboutShowsSixLabelsOnTheTitleTextColour) {
+    struct Row {
+        QLabel* label;
+        QPoint at;
+        const char* text; // null: a line of our own about the project
+    };
+    const Row rows[] = {
+        {form3->Label2, {96, 16}, "Назва Роботи"},
+        {form3->Label4, {24, 48}, "Програма, що моделює роботу автомобіля"},
+        {form3->Label3, {16, 80}, "Предмет: Обєктно Орієнтовне Програмування"},
+        {form3->Label5, {64, 176}, nullptr},
+        {form3->Label1, {64, 200}, nullptr},
+        {form3->Label6, {112, 224}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label->objectName().toStdString());
+        EXPECT_EQ(row.label->pos(), row.at);
+        if (row.text != nullptr) {
+            EXPECT_EQ(row.label->text(), QString::fromUtf8(row.text));
+        } else {
+            EXPECT_FALSE(row.label->text().isEmpty());
+        }
+        EXPECT_GE(row.label->width(), row.label->sizeHint().width());
+        EXPECT_TRUE(form3->rect().contains(row.label->geometry())) << "cut off by the window";
+    }
+    EXPECT_EQ(form3->Caption(), QStringLiteral("Про Програму"));
+    EXPECT_EQ(form3->size(), QSize(268, 250));
+    EXPECT_EQ(form3->OuterGeometry().topLeft(), QPoint(399, 247));
+    EXPECT_EQ(
+        form3->palette().color(QPalette::Active, QPalette::Window),
+        QApplication::palette(form3.get())
+            .color(QPalette::Active, formkit::PaletteRole(formkit::SystemColor::CaptionText)));
+    EXPECT_FALSE(form3->isVisible());
+}
+
+} // namespace
+} // namespace drivesim::testing

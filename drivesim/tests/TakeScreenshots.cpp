@@ -1,0 +1,59 @@
+// Not a test: saves the windows as a person sees them, for a look by eye.
+// From the folder with the pictures, build/<dir>/drivesim:
+//   SCREENSHOT_DIR=/work/main/screenshots QT_QPA_PLATFORM=offscreen tests/drivesim_screenshots
+#include "CarFixture.h"
+#include "WindowFixture.h"
+
+#include "model/Avtomobil.h"
+
+#include "formkit/testing/Screenshot.h"
+
+#include <QDir>
+#include <QtGlobal>
+
+namespace drivesim::testing {
+namespace {
+
+QString ShotPath(const char* name) {
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
+    return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
+using Screenshots = WindowTest;
+
+TEST_F(Screenshots, OfTheThreeWindows) {
+    ShowMainWindow();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-rest.png")));
+
+    // Gear 4 at its top speed, an obstacle on the left drawn at :20, the reaction counter at 5.
+    Press(Qt::Key_Return);
+    const int pressesOfGear[] = {20, 20, 30, 50};
+    for (const int presses : pressesOfGear) {
+        Press(Qt::Key_Up);
+        Press(Qt::Key_W, presses);
+        ProcessEvents();
+    }
+    UseTime(TimeGivingDraws(1, 1));
+    for (int tick = 1; tick <= 20; ++tick) {
+        form1->Timer1Timer();
+        if (tick > 15) {
+            form1->Timer2Timer();
+        }
+    }
+    ProcessEvents();
+    EXPECT_EQ(Car.Speed, 120);
+    EXPECT_EQ(Car.HazardLeft, 1);
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-120.png")));
+
+    form2->Show();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2.get(), ShotPath("drivesim-help.png")));
+    form2->Close();
+    form3->Show();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form3.get(), ShotPath("drivesim-about.png")));
+    form3->Close();
+}
+
+} // namespace
+} // namespace drivesim::testing
