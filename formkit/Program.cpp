@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <optional>
 #include <stdexcept>
@@ -45,10 +47,20 @@ void ApplyProgramFont() {
     QApplication::setFont(font);
 }
 
+void ApplyProgramStyle() {
+    // The classic style draws controls as the programs' users know them: group-box captions on
+    // the frame line, sunken edit fields, grey 3D buttons.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        QApplication::setStyle(style);
+        QApplication::setPalette(style->standardPalette());
+    }
+}
+
 void InitProgram(const char* name) {
     const QString programName = QString::fromUtf8(name);
     SetProgramName(programName);
     QCoreApplication::setApplicationName(programName);
+    ApplyProgramStyle();
     ApplyProgramFont();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }

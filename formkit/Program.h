@@ -30,6 +30,8 @@ void InitProgram(const char* name);
 // The program font: "MS Sans Serif" 8 point, which the platform substitutes with "Liberation
 // Sans", then "DejaVu Sans", then its default sans serif. Set on the whole application.
 void ApplyProgramFont();
+// The classic window style and its palette, for every window of the program.
+void ApplyProgramStyle();
 
 namespace detail {
 Form* adoptForm(std::unique_ptr<Form> form);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <string_view>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace formkit {
+class SpinEdit;
+}
+
+// The controls of the two windows, placed by the rectangles of their layouts (relative to the
+// parent) and named by their layout names.
+namespace dispatchsim::controls {
+
+// A label sizes itself to its text from its top-left corner, so no caption is ever cut off: the
+// layouts' widths were measured for a narrower font.
+QLabel* Label(QWidget* parent, const char* name, QRect rect, const char* caption);
+// Writes a label's caption and sizes the label to it again.
+void SetCaption(QLabel* label, const QString& caption);
+void SetCaption(QLabel* label, std::string_view utf8Caption);
+
+// A bold group box passes its bold font on to every control inside it.
+QGroupBox* GroupBox(QWidget* parent, const char* name, QRect rect, const char* caption, bool bold);
+QPushButton* Button(QWidget* parent, const char* name, QRect rect, const char* caption,
+                    bool bold = false);
+QLineEdit* Edit(QWidget* parent, const char* name, QRect rect, const char* text);
+formkit::SpinEdit* SpinEdit(QWidget* parent, const char* name, QRect rect, int value);
+
+} // namespace dispatchsim::controls

@@ -1,0 +1,131 @@
+// Costs of the fleet model's three heavy operations, each at two sizes so that the growth shows.
+#include "model/FleetRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Cell texts of a random table, kept in memory so that only the build is measured.
+std::vector<std::string> CellTexts(int points, int low, int high) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> km(low, high);
+    const std::size_t side = static_cast<std::size_t>(points) + 1;
+    std::vector<std::string> texts(side * side);
+    for (std::size_t x = 0; x < side; ++x)
+        for (std::size_t y = 0; y < side; ++y)
+            texts[x * side + y] = x == y ? "0" : std::to_string(km(random));
+    return texts;
+}
+
+FleetRun::CellText GridOf(const std::vector<std::string>& texts, int points) {
+    const std::size_t side = static_cast<std::size_t>(points) + 1;
+    return [&texts, side](int column, int row) {
+        return texts[static_cast<std::size_t>(column - 1) * side +
+                     static_cast<std::size_t>(row - 1)];
+    };
+}
+
+std::vector<std::pair<int, int>> RandomOrders(int count, int points) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> point(0, points);
+    std::vector<std::pair<int, int>> orders;
+    while (static_cast<int>(orders.size()) < count) {
+        const int a = point(random);
+        const int b = point(random);
+        if (a != b)
+            orders.emplace_back(a, b);
+    }
+    return orders;
+}
+
+// Args: point count. Builds a run from (points + 1)^2 cell texts.
+void BM_BuildRun(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    const std::vector<std::string> texts = CellTexts(points, 5, 14);
+    const FleetRun::CellText cells = GridOf(texts, points);
+    FleetRun run;
+    for (auto _ : state) {
+        run.reset();
+        run.build(5, points, 2, cells);
+        benchmark::DoNotOptimize(run.GetDisp().GetDist(points, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+    state.counters["cells"] = static_cast<double>(texts.size());
+}
+// 1,002,001 and 2,005,056 cells.
+BENCHMARK(BM_BuildRun)->Arg(1000)->Arg(1415)->Unit(benchmark::kMillisecond);
+
+// Args: orders, cars, points. Confirms every order of a fresh run: the first `cars` orders go
+// to free cars, every later one is queued on the busy car that ends nearest to its pickup point.
+void BM_ConfirmOrders(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int cars = static_cast<int>(state.range(1));
+    const int points = static_cast<int>(state.range(2));
+    const std::vector<std::string> texts = CellTexts(points, 5, 14);
+    const FleetRun::CellText cells = GridOf(texts, points);
+    const std::vector<std::pair<int, int>> orders = RandomOrders(count, points);
+    FleetRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.reset();
+        run.build(cars, points, 2, cells);
+        state.ResumeTiming();
+        for (const auto& [a, b] : orders)
+            benchmark::DoNotOptimize(run.confirm(a, b, "00г.", "00хв."));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ConfirmOrders)
+    ->Args({100'000, 10'000, 10})
+    ->Args({200'000, 20'000, 10})
+    ->Args({100'000, 10'000, 1000})
+    ->Args({200'000, 20'000, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+// Args: cars, orders. One tick over a list of `orders` entries, on the random fill's distances
+// (5 to 14 km), so that every tick has legs ending, orders completed and lines logged. Between
+// ticks, untimed, new orders top the list up to its size again.
+void BM_Tick(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    constexpr int kPoints = 10;
+    const std::vector<std::string> texts = CellTexts(kPoints, 5, 14);
+    const std::vector<std::pair<int, int>> orders = RandomOrders(count, kPoints);
+    FleetRun run;
+    run.reset();
+    run.build(cars, kPoints, 2, GridOf(texts, kPoints));
+    std::size_t next = 0;
+    const auto topUp = [&] {
+        while (run.GetDisp().GetCountOrder() < count) {
+            const auto& [a, b] = orders[next++ % orders.size()];
+            run.confirm(a, b, "00г.", "00хв.");
+        }
+    };
+    topUp();
+    // Until the first legs end, ticks only count down; start from a run in full swing.
+    for (int warmUp = 0; warmUp < 50; ++warmUp) {
+        run.tick();
+        topUp();
+    }
+    const int doneBefore = run.GetDoneZ();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run.tick());
+        state.PauseTiming();
+        topUp();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["done_per_tick"] =
+        benchmark::Counter(run.GetDoneZ() - doneBefore, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Tick)
+    ->Args({5'000, 50'000})
+    ->Args({10'000, 100'000})
+    ->Args({20'000, 200'000})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "model/Avto.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+void Avto::PushZ(int number) {
+    Queue.push_back(number);
+    ++CountZ;
+}
+
+void Avto::PopZ() {
+    if (CountZ == 0)
+        throwEmptyQueue();
+    ++QueueStart;
+    --CountZ;
+    if (CountZ == 0) {
+        Queue.clear();
+        QueueStart = 0;
+    } else if (QueueStart >= CountZ) {
+        Queue.erase(Queue.begin(), Queue.begin() + QueueStart);
+        QueueStart = 0;
+    }
+}
+
+void Avto::throwEmptyQueue() {
+    throw std::logic_error("Avto: the queue is empty");
+}
+
+int LegMinutes(int km, int velocity, int extraMinutes) {
+    const std::int64_t minutes = std::int64_t{km} * 60 / velocity + extraMinutes;
+    return static_cast<int>(std::clamp<std::int64_t>(minutes, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}

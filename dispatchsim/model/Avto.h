@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+// One car of the fleet. State 0: in the garage, free; 1: driving to the pickup point of the
+// order at the head of its queue; 2: carrying that order's passenger to the destination.
+class Avto final {
+public:
+    Avto() = default;
+
+    virtual void PushZ(int number);
+    virtual void PopZ(); // the queue must not be empty
+
+    int Head() const { // the queue must not be empty
+        if (CountZ == 0)
+            throwEmptyQueue();
+        return Queue[static_cast<std::size_t>(QueueStart)];
+    }
+    int GetTimeLeft() const { return TimeLeft; }
+    void SetTimeLeft(int minutes) { TimeLeft = minutes; }
+    int GetState() const { return State; }
+    void SetState(int state) { State = state; }
+    int GetVelocity() const { return Velocity; }
+    int GetCountZ() const { return CountZ; }
+    void SetAvtoIndex(int index) { AvtoIndex = index; }
+
+    // Oldest first; the head is the order being served.
+    std::span<const int> GetQueue() const {
+        return std::span<const int>(Queue).subspan(static_cast<std::size_t>(QueueStart));
+    }
+
+private:
+    [[noreturn]] static void throwEmptyQueue();
+
+    int AvtoIndex = 0;
+    int Velocity = 60; // km/h
+    int State = 0;
+    int TimeLeft = 0; // whole minutes left on the current leg
+    int CountZ = 0;
+    // Served entries are dropped from the front in batches, so PopZ costs O(1) amortized while
+    // the queue stays one small block.
+    std::vector<int> Queue;
+    int QueueStart = 0;
+};
+
+// Minutes a leg of `km` kilometres takes at `velocity` km/h (truncated toward zero), plus
+// `extraMinutes`. Worked out in 64 bits and capped at the int range: a diagonal entry of the
+// distance table is not bounded, and the base's own entry becomes a leg when an order starts there.
+int LegMinutes(int km, int velocity, int extraMinutes = 0);

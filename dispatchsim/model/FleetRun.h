@@ -1,0 +1,121 @@
+#pragma once
+
+#include "model/Avto.h"
+#include "model/Dispatcher.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Two points drawn for the order panel.
+struct Proposal {
+    int A = 0;
+    int B = 0;
+};
+
+// What a confirmation decided. Refused: `refusal` is the text of the modal message and nothing
+// changed. Accepted: `logLine` is the line to append to the log and `car` the chosen car's index.
+struct ConfirmOutcome {
+    bool accepted = false;
+    std::string refusal;
+    std::string logLine;
+    int car = -1;
+};
+
+// Captions of the statistics labels, to be written in this order.
+struct StatisticsCaptions {
+    std::string LbCountAB; // cars in the garage
+    std::string LbCountAV; // cars out
+    std::string LbCountZV; // orders completed
+    std::string LbCountZC; // orders accepted and not completed
+    std::string LbMoney;
+};
+
+// What one tick shows: write LbH and LbM, append `log` in order, then write the statistics.
+struct TickReport {
+    std::string LbH;
+    std::string LbM;
+    std::vector<std::string> log;
+    StatisticsCaptions statistics;
+};
+
+// The state of one run of the fleet simulation, owned by the operation window: the dispatcher,
+// the cars, the simulated clock and the run's counters. A run is made by reset() and then
+// build(); orders come in through propose() and confirm(), and time moves by tick().
+class FleetRun {
+public:
+    using TimeSource = std::function<std::time_t()>;
+    // Text of the grid cell at (column, row), both counted from 0 as the grid counts them.
+    using CellText = std::function<std::string(int column, int row)>;
+
+    FleetRun();
+
+    // Seconds that seed the generator for proposals; ::time by default.
+    void setTimeSource(TimeSource source);
+
+    // Sets the clock and the counters of the run to 0; the cars and orders are left to build().
+    void reset();
+
+    // Reads Dist[x][y] from the cell at column x + 1, row y + 1, for x from 0 to pointCount
+    // (outer) and y from 0 to pointCount (inner). A cell holds a whole number in decimal:
+    // optional spaces or tabs around an optional sign and at least one digit, within the int
+    // range. Two different points must be 1 to 9998 km apart; a point's distance to itself must
+    // not be negative. On any fault throws RunBuildError, and the run stays not built: the
+    // previous run's cars and orders are gone either way.
+    void build(int carCount, int pointCount, int fee, const CellText& cellText);
+    bool isBuilt() const { return Disp.has_value(); }
+
+    // Two points from 1 to the point count: the generator is seeded from the time source, drawn
+    // twice, then seeded again. Nothing is drawn while no run is built.
+    std::optional<Proposal> propose();
+
+    // The order from A to B, as the panel holds them. hourCaption and minuteCaption are the
+    // clock labels' captions as they stand; they start the log line. Refused, with nothing
+    // changed and no number used, when (checked in this order) the points are equal, no run is
+    // built, a point lies outside 0 to the point count, the order numbers are used up, or every
+    // car is busy and none ends its work within reach of A.
+    ConfirmOutcome confirm(int A, int B, std::string_view hourCaption,
+                           std::string_view minuteCaption);
+
+    // One simulated minute. Without a built run (a timer left running by an earlier run meets a
+    // build that failed) only the clock moves, and the statistics are those of an empty fleet.
+    TickReport tick();
+
+    // The statistics captions a freshly started run shows before its first tick.
+    static StatisticsCaptions initialStatistics();
+
+    // sum + km * fee, held at the int64 limits instead of overflowing.
+    static std::int64_t BookRevenue(std::int64_t sum, int km, int fee);
+
+    const Dispatcher& GetDisp() const; // only while built
+    const std::vector<Avto>& GetAvtos() const { return Avtos; }
+    int GetWorkHour() const { return WorkHour; }
+    int GetWorkMinute() const { return WorkMinute; }
+    std::int64_t GetSumMoney() const { return SumMoney; }
+    int GetLastZ() const { return LastZ; }
+    int GetDoneZ() const { return DoneZ; }
+
+private:
+    void discard();
+    StatisticsCaptions statistics() const;
+
+    std::optional<Dispatcher> Disp;
+    std::vector<Avto> Avtos;
+    int WorkHour = 0;
+    int WorkMinute = 0;
+    std::int64_t SumMoney = 0;
+    int LastZ = 0;
+    int DoneZ = 0;
+
+    std::set<int> freeCars; // indexes of the cars with State 0, so the lowest is found at once
+    // Head of each car's queue, 0 for a free car. The tick compares every listed order with its
+    // car's head; this keeps that to 4 bytes per car, which stay in the cache however large the
+    // fleet, instead of a visit to a car in random order.
+    std::vector<int> headNumbers;
+    TimeSource timeSource;
+};

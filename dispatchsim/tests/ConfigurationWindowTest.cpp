@@ -1,0 +1,266 @@
+// The configuration window: the grid's layout, the random fill and the start test.
+#include "WindowFixture.h"
+
+#include "formkit/SpinEdit.h"
+#include "formkit/StringGrid.h"
+#include "formkit/Timer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace dispatchsim::testing {
+namespace {
+
+using ConfigurationWindow = FleetWindowTest;
+
+const QString kCheckInput = QStringLiteral("Впевніться що всі дані введені вірно!");
+
+// The headers of a grid laid out for n points, and how many columns and rows it shows.
+void ExpectLaidOutFor(const formkit::StringGrid& grid, int n) {
+    EXPECT_EQ(grid.ColCount(), n + 2);
+    EXPECT_EQ(grid.RowCount(), n + 2);
+    EXPECT_EQ(grid.Cell(0, 0), QString());
+    EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("База"));
+    EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("База"));
+    for (int k = 1; k <= n; ++k) {
+        EXPECT_EQ(grid.Cell(0, k + 1), QString::number(k)) << "row header of point " << k;
+        EXPECT_EQ(grid.Cell(k + 1, 0), QString::number(k)) << "column header of point " << k;
+    }
+}
+
+// Every data cell of an n-point table: "0" on the diagonal, 5..14 elsewhere, symmetric.
+void ExpectRandomTable(const formkit::StringGrid& grid, int n) {
+    for (int c = 1; c <= n + 1; ++c) {
+        for (int r = 1; r <= n + 1; ++r) {
+            const QString text = grid.Cell(c, r);
+            if (c == r) {
+                EXPECT_EQ(text, QStringLiteral("0")) << "cell " << c << ", " << r;
+                continue;
+            }
+            bool isNumber = false;
+            const int km = text.toInt(&isNumber);
+            EXPECT_TRUE(isNumber && km >= 5 && km <= 14)
+                << "cell " << c << ", " << r << " holds \"" << text.toStdString() << "\"";
+            EXPECT_EQ(text, grid.Cell(r, c)) << "cell " << c << ", " << r << " and its mirror";
+        }
+    }
+}
+
+TEST_F(ConfigurationWindow, StartShowsTheTwelveByTwelveGridAndRefusesAnImmediateStart) {
+    EXPECT_EQ(form1->Sg->ColCount(), 6);
+    EXPECT_EQ(form1->Sg->RowCount(), 6);
+    ShowConfiguration();
+    ExpectLaidOutFor(*form1->Sg, 10);
+    for (int c = 1; c <= 11; ++c) {
+        for (int r = 1; r <= 11; ++r) {
+            EXPECT_EQ(form1->Sg->Cell(c, r), QString()) << "cell " << c << ", " << r;
+        }
+    }
+
+    Click(form1->BtRun);
+    EXPECT_EQ(boxes->messages(), QStringList{kCheckInput});
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_FALSE(form2->Timer->Enabled());
+}
+
+TEST_F(ConfigurationWindow, RandomFillIsSymmetricWithZeroOnTheDiagonalAndFiveToFourteenElsewhere) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    ExpectRandomTable(*form1->Sg, 10);
+    ExpectLaidOutFor(*form1->Sg, 10);
+    EXPECT_EQ(form1->Sg->Cell(12, 1), QString()) << "a cell beyond the point count";
+    EXPECT_TRUE(boxes->boxes().empty());
+}
+
+TEST_F(ConfigurationWindow, TwoRandomFillsWithinOneSecondGiveTheSameTable) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    std::vector<std::string> first;
+    for (int c = 1; c <= 11; ++c) {
+        for (int r = 1; r <= 11; ++r) {
+            first.push_back(form1->Sg->CellUtf8(c, r));
+        }
+    }
+    // A typed cell is overwritten by the second fill as well.
+    TypeCell(2, 3, QStringLiteral("99"));
+    Click(form1->BtRandom);
+    std::vector<std::string> second;
+    for (int c = 1; c <= 11; ++c) {
+        for (int r = 1; r <= 11; ++r) {
+            second.push_back(form1->Sg->CellUtf8(c, r));
+        }
+    }
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(ConfigurationWindow, RaisedPointCountFillsAndTestsTheCellsTheGridDoesNotShow) {
+    ShowConfiguration();
+    Type(form1->SeCount, QStringLiteral("12"));
+    EXPECT_EQ(form1->Sg->ColCount(), 12) << "the displayed size waits for the next activation";
+
+    Click(form1->BtRandom);
+    EXPECT_EQ(form1->Sg->ColCount(), 12);
+    EXPECT_EQ(form1->Sg->RowCount(), 12);
+    ExpectRandomTable(*form1->Sg, 12);
+
+    // The start test looks at all 13 x 13 cells, the hidden ones included.
+    const std::string hidden = form1->Sg->CellUtf8(13, 5);
+    form1->Sg->SetCellUtf8(13, 5, "");
+    Click(form1->BtRun);
+    EXPECT_EQ(boxes->messages(), QStringList{kCheckInput});
+    EXPECT_FALSE(form2->isVisible());
+
+    form1->Sg->SetCellUtf8(13, 5, hidden);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    ASSERT_TRUE(Fleet.isBuilt());
+    EXPECT_EQ(Fleet.GetDisp().GetCountPoint(), 12);
+    EXPECT_EQ(Fleet.GetDisp().GetDist(12, 4), std::stoi(hidden));
+}
+
+TEST_F(ConfigurationWindow, StartTestRefusesMissingInputWithOneMessage) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* cars;
+        const char* points;
+        const char* cell; // the text of data cell (4, 6); nullptr leaves the random distance
+        bool starts;
+        int conversionErrors = 0; // shown while the run is built
+    };
+    const Case cases[] = {
+        {"all filled", "Taxi", "5", "10", nullptr, true},
+        {"an empty fleet name", "", "5", "10", nullptr, false},
+        {"a fleet name of spaces", "   ", "5", "10", nullptr, true},
+        {"no points", "Taxi", "5", "0", nullptr, false},
+        {"no cars", "Taxi", "0", "10", nullptr, false},
+        {"an empty car count", "Taxi", "", "10", nullptr, false},
+        {"an empty point count", "Taxi", "5", "", nullptr, false},
+        {"an empty cell", "Taxi", "5", "10", "", false},
+        {"everything missing at once", "", "0", "0", "", false},
+        {"a cell of one space", "Taxi", "5", "10", " ", true, 1},
+        {"a cell of letters", "Taxi", "5", "10", "км", true, 1},
+    };
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    const std::string randomCell = form1->Sg->CellUtf8(4, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes->clear();
+        Type(form1->EdNazva, QString::fromUtf8(c.name));
+        Type(form1->SeCountAvto, QString::fromUtf8(c.cars));
+        Type(form1->SeCount, QString::fromUtf8(c.points));
+        form1->Sg->SetCellUtf8(4, 6, c.cell != nullptr ? c.cell : randomCell);
+
+        Click(form1->BtRun);
+        EXPECT_EQ(form2->isVisible(), c.starts);
+        EXPECT_EQ(form1->isVisible(), !c.starts);
+        EXPECT_EQ(boxes->messages(), c.starts ? QStringList{} : QStringList{kCheckInput});
+        EXPECT_EQ(boxes->errors().size(), c.conversionErrors);
+        if (c.starts) {
+            Click(form2->BtExit);
+        }
+        ASSERT_TRUE(form1->isVisible());
+    }
+}
+
+TEST_F(ConfigurationWindow, CountsCannotBeTypedNegativeOrBeyondTheirLimits) {
+    struct Case {
+        const char* what;
+        formkit::SpinEdit* TForm1::*field;
+        const char* typed;
+        int value;
+    };
+    const Case cases[] = {
+        {"a negative car count", &TForm1::SeCountAvto, "-3", 3},
+        {"10000 cars", &TForm1::SeCountAvto, "10000", 10000},
+        {"10001 cars", &TForm1::SeCountAvto, "10001", 1000},
+        {"a negative point count", &TForm1::SeCount, "-7", 7},
+        {"1000 points", &TForm1::SeCount, "1000", 1000},
+        {"1001 points", &TForm1::SeCount, "1001", 100},
+        {"no points", &TForm1::SeCount, "0", 0},
+        {"a negative fee", &TForm1::SeMoney, "-2", -2},
+        {"a large fee", &TForm1::SeMoney, "2000000000", 2000000000},
+    };
+    ShowConfiguration();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formkit::SpinEdit* field = form1.get()->*c.field;
+        Type(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->Value(), c.value);
+    }
+    // Stepping stops at the limits too.
+    Type(form1->SeCount, QStringLiteral("0"));
+    QTest::keyClick(form1->SeCount, Qt::Key_Down);
+    EXPECT_EQ(form1->SeCount->Value(), 0);
+    Type(form1->SeCountAvto, QStringLiteral("10000"));
+    QTest::keyClick(form1->SeCountAvto, Qt::Key_Up);
+    EXPECT_EQ(form1->SeCountAvto->Value(), 10000);
+}
+
+TEST_F(ConfigurationWindow, ComingBackLaysTheGridOutAgainAndKeepsEverySetting) {
+    StartRun();
+    Click(form2->BtExit);
+    ASSERT_TRUE(form1->isVisible());
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(form1->EdNazva->text(), QStringLiteral("Taxi"));
+    EXPECT_EQ(form1->SeCountAvto->Value(), 5);
+    EXPECT_EQ(form1->SeMoney->Value(), 2);
+    ExpectLaidOutFor(*form1->Sg, 10);
+    ExpectRandomTable(*form1->Sg, 10);
+
+    // A refused start does not lay the grid out: the message closing is no activation.
+    Type(form1->SeCount, QStringLiteral("3"));
+    form1->Sg->SetCellUtf8(2, 2, "");
+    Click(form1->BtRun);
+    EXPECT_EQ(boxes->messages(), QStringList{kCheckInput});
+    EXPECT_EQ(form1->Sg->ColCount(), 12);
+
+    form1->Sg->SetCellUtf8(2, 2, "0");
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    EXPECT_EQ(Fleet.GetDisp().GetCountPoint(), 3);
+    Click(form2->BtExit);
+    ExpectLaidOutFor(*form1->Sg, 3);
+    EXPECT_EQ(form1->Sg->Cell(11, 11), QStringLiteral("0")) << "cells beyond keep their text";
+
+    // Laid out for no points: the base alone and its one data cell.
+    Type(form1->SeCount, QStringLiteral("0"));
+    form1->Hide();
+    form1->Show();
+    ExpectLaidOutFor(*form1->Sg, 0);
+    EXPECT_EQ(form1->Sg->Cell(1, 1), QStringLiteral("0"));
+    Click(form1->BtRun);
+    EXPECT_EQ(boxes->messages(), (QStringList{kCheckInput, kCheckInput}));
+}
+
+TEST_F(ConfigurationWindow, StartOpensTheOperationWindowTitledWithTheFleetName) {
+    ShowConfiguration();
+    Type(form1->EdNazva, QStringLiteral("Таксі «Київ»"));
+    Type(form1->SeCountAvto, QStringLiteral("7"));
+    Type(form1->SeMoney, QStringLiteral("3"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_FALSE(form1->isVisible());
+    ASSERT_TRUE(form2->isVisible());
+    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Таксі «Київ»"));
+    EXPECT_TRUE(form2->Timer->Enabled());
+    ASSERT_TRUE(Fleet.isBuilt());
+    EXPECT_EQ(Fleet.GetDisp().GetCountAvto(), 7);
+    EXPECT_EQ(Fleet.GetDisp().GetCountPoint(), 10);
+    EXPECT_EQ(Fleet.GetDisp().GetMoney(), 3);
+    EXPECT_EQ(Fleet.GetDisp().GetDist(0, 5), Distance(0, 5));
+    EXPECT_EQ(Fleet.GetDisp().GetDist(5, 0), Distance(5, 0));
+    EXPECT_TRUE(form2->BtAddZ->isEnabled());
+    EXPECT_FALSE(form2->PnOrder->isVisible());
+}
+
+} // namespace
+} // namespace dispatchsim::testing

@@ -1,0 +1,171 @@
+#include "FleetTables.h"
+
+#include "model/FleetRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+TEST(FleetRunTick, TheClockCountsMinutesAndNeverWrapsTheHours) {
+    struct Case {
+        int tick; // counted from the start of the run
+        const char* LbH;
+        const char* LbM;
+    };
+    const Case cases[] = {
+        {1, "00г.", "01хв."},     {9, "00г.", "09хв."},    {10, "00г.", "10хв."},
+        {59, "00г.", "59хв."},    {60, "01г.", "00хв."},   {61, "01г.", "01хв."},
+        {600, "10г.", "00хв."},   {1440, "24г.", "00хв."}, {5999, "99г.", "59хв."},
+        {6000, "100г.", "00хв."},
+    };
+    FleetRun run;
+    Build(run, kCity, 5);
+    int done = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        Ticks(run, c.tick - done - 1);
+        const TickReport report = run.tick();
+        done = c.tick;
+        EXPECT_EQ(report.LbH, c.LbH);
+        EXPECT_EQ(report.LbM, c.LbM);
+        // Nothing else moves without orders.
+        EXPECT_TRUE(report.log.empty());
+        EXPECT_EQ(report.statistics.LbCountAB, "5");
+        EXPECT_EQ(report.statistics.LbCountAV, "0");
+        EXPECT_EQ(report.statistics.LbCountZV, "0");
+        EXPECT_EQ(report.statistics.LbCountZC, "0");
+        EXPECT_EQ(report.statistics.LbMoney, "0грн.");
+    }
+}
+
+TEST(FleetRunTick, AnOrderDrivesToItsPickupPointThenToItsDestination) {
+    DistRows rows = Uniform(5, 4);
+    rows[0][2] = 6;
+    rows[2][5] = 8;
+    FleetRun run;
+    Build(run, rows, 3, 7);
+    Ticks(run, 10);
+    ASSERT_TRUE(run.confirm(2, 5, "00г.", "10хв.").accepted);
+    EXPECT_EQ(run.GetAvtos()[0].GetTimeLeft(), 7);
+
+    for (int minute = 11; minute <= 25; ++minute) {
+        SCOPED_TRACE(minute);
+        const TickReport report = run.tick();
+        const StatisticsCaptions& stats = report.statistics;
+        if (minute == 17) {
+            EXPECT_EQ(report.log, (std::vector<std::string>{
+                                      "00г.:17хв. : Авто №1 прибуло на місце призначення."}));
+            EXPECT_EQ(run.GetAvtos()[0].GetState(), 2);
+            EXPECT_EQ(run.GetAvtos()[0].GetTimeLeft(), 8);
+        } else if (minute == 25) {
+            EXPECT_EQ(report.log,
+                      (std::vector<std::string>{
+                          "00г.:25хв. : Авто №1 виконало замовлення і повернулось на базу."}));
+            EXPECT_EQ(run.GetAvtos()[0].GetState(), 0);
+            EXPECT_EQ(run.GetAvtos()[0].GetTimeLeft(), 0);
+        } else {
+            EXPECT_TRUE(report.log.empty());
+        }
+        const bool completed = minute == 25;
+        EXPECT_EQ(stats.LbCountAB, completed ? "3" : "2");
+        EXPECT_EQ(stats.LbCountAV, completed ? "0" : "1");
+        EXPECT_EQ(stats.LbCountZV, completed ? "1" : "0");
+        EXPECT_EQ(stats.LbCountZC, completed ? "0" : "1");        // the order being driven counts
+        EXPECT_EQ(stats.LbMoney, completed ? "56грн." : "0грн."); // 8 km carried at 7 grn
+    }
+    EXPECT_EQ(run.GetDoneZ(), 1);
+    EXPECT_EQ(run.GetDisp().GetCountOrder(), 0);
+}
+
+TEST(FleetRunTick, AQueuedOrderStartsAndIsCountedDownInTheSamePass) {
+    FleetRun run;
+    Build(run, kCity, 1, 10);
+    run.confirm(1, 2, "", ""); // pickup after 5 ticks, 3 km to carry
+    run.confirm(2, 3, "", ""); // queued; 1 km long, so its pickup leg lasts a single minute
+    Ticks(run, 7);
+
+    const TickReport report = run.tick();
+    EXPECT_EQ(report.log, (std::vector<std::string>{
+                              "00г.:08хв. : Авто №1 виконало замовлення і поїхало на нове.",
+                              "00г.:08хв. : Авто №1 прибуло на місце призначення.",
+                          }));
+    EXPECT_EQ(run.GetAvtos()[0].GetState(), 2);
+    EXPECT_EQ(run.GetAvtos()[0].GetTimeLeft(), 1);
+    EXPECT_EQ(report.statistics.LbCountZC, "1");
+    EXPECT_EQ(report.statistics.LbMoney, "30грн.");
+
+    EXPECT_EQ(run.tick().log,
+              (std::vector<std::string>{
+                  "00г.:09хв. : Авто №1 виконало замовлення і повернулось на базу."}));
+    EXPECT_EQ(run.GetSumMoney(), 40);
+}
+
+TEST(FleetRunTick, LegsEndingInOneTickAreReportedInAcceptanceOrder) {
+    FleetRun run;
+    Build(run, kCity, 2);
+    run.confirm(1, 2, "", ""); // car 1: free again after 8 ticks
+    run.confirm(3, 1, "", ""); // car 2: pickup after 10 ticks, done after 17
+    Ticks(run, 12);
+    run.confirm(1, 3, "", ""); // car 1 again: pickup after 5 more, at 17
+
+    Ticks(run, 4);
+    EXPECT_EQ(run.tick().log, (std::vector<std::string>{
+                                  "00г.:17хв. : Авто №2 виконало замовлення і повернулось на базу.",
+                                  "00г.:17хв. : Авто №1 прибуло на місце призначення.",
+                              }));
+}
+
+TEST(FleetRunTick, RevenueIsExactBeyondThirtyTwoBits) {
+    struct Case {
+        int fee;
+        const char* LbMoney;
+    };
+    const Case cases[] = {
+        {kIntMax, "42941083005412грн."}, // 2 x 9998 km x (2^31 - 1)
+        {kIntMin, "-42941083025408грн."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fee);
+        FleetRun run;
+        Build(run, Uniform(1, 9998), 2, c.fee);
+        run.confirm(0, 1, "", "");
+        run.confirm(1, 0, "", "");
+        TickReport report;
+        while (run.GetDoneZ() < 2)
+            report = run.tick();
+        EXPECT_EQ(report.statistics.LbMoney, c.LbMoney);
+    }
+}
+
+TEST(FleetRunTick, BookedRevenueHoldsAtTheInt64Limits) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::int64_t sum;
+        int km;
+        int fee;
+        std::int64_t booked;
+    };
+    const Case cases[] = {
+        {100, 8, 7, 156},
+        {0, 9998, kIntMax, 21470541502706},
+        {kMax - 21470541502706, 9998, kIntMax, kMax},
+        {kMax - 21470541502705, 9998, kIntMax, kMax},
+        {kMax - 5, 3, 2, kMax},
+        {kMin + 10, 9998, kIntMin, kMin},
+        {kMax, 9998, kIntMin, kMax - 21470541512704},
+        {-50, 5, -2, -60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        EXPECT_EQ(FleetRun::BookRevenue(c.sum, c.km, c.fee), c.booked);
+    }
+}
+
+} // namespace
