@@ -11,10 +11,6 @@ case "$prog" in
 esac
 tools/setup.sh
 cmake --preset release >/dev/null
-if ! cmake --build --preset release --target help | grep -q "\b$prog\$"; then
-  echo "$prog has no windows yet: nothing to start." >&2
-  exit 1
-fi
 cmake --build --preset release --target "$prog" -j "$(nproc)"
 cd "build/release/$prog"
 exec "./$prog"
