@@ -132,17 +132,19 @@ void TForm1::BtRandomClick() {
     for (std::size_t i = 1; i < side; ++i) {
         firstDraw[i + 1] = firstDraw[i] + (side - i + 1);
     }
-    // Cell (i, j) and its mirror (j, i) hold the same draw. Written column after column, the order
-    // the grid keeps its cells in: a million cells are written without a pause.
+    // Cell (i, j) and its mirror (j, i) hold the same draw. Written a whole column at a time, the
+    // order the grid keeps its cells in: a million cells are written without a pause.
     formkit::StringGrid::BulkUpdate update(*Sg);
+    std::vector<std::string_view> column(side);
     for (std::size_t c = 1; c <= side; ++c) {
-        for (std::size_t r = 1; r <= side; ++r) {
-            const std::size_t i = std::min(c, r);
-            const std::size_t j = std::max(c, r);
-            const std::string_view distance =
-                i == j ? std::string_view("0") : kRandomDistances[draws[firstDraw[i] + (j - i)]];
-            Sg->SetCellUtf8(static_cast<int>(c), static_cast<int>(r), distance);
+        for (std::size_t r = 1; r < c; ++r) {
+            column[r - 1] = kRandomDistances[draws[firstDraw[r] + (c - r)]];
         }
+        column[c - 1] = "0";
+        for (std::size_t r = c + 1; r <= side; ++r) {
+            column[r - 1] = kRandomDistances[draws[firstDraw[c] + (r - c)]];
+        }
+        Sg->SetColumnUtf8(static_cast<int>(c), 1, column);
     }
 }
 
@@ -152,13 +154,7 @@ void TForm1::BtRunClick() {
     failed |= EdNazva->text().isEmpty();
     failed |= n == 0;
     failed |= SeCountAvto->Value() == 0;
-    bool emptyCell = false;
-    for (int i = 1; i <= n + 1 && !emptyCell; ++i) {
-        for (int j = 1; j <= n + 1 && !emptyCell; ++j) {
-            emptyCell = Sg->CellUtf8(i, j).empty();
-        }
-    }
-    failed |= emptyCell;
+    failed |= Sg->AnyCellEmpty(1, 1, n + 1, n + 1);
     if (failed) {
         formkit::ShowMessage(this, QStringLiteral("Впевніться що всі дані введені вірно!"));
         return;

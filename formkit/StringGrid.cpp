@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace formkit {
@@ -33,6 +34,9 @@ public:
     CompactText(const CompactText&) = delete;
     CompactText& operator=(const CompactText&) = delete;
 
+    // Longer texts are never empty, so an empty text is always inline.
+    bool empty() const { return tag() == 0; }
+
     std::string_view view() const {
         if (onHeap()) {
             return *heap();
@@ -43,7 +47,7 @@ public:
     void assign(std::string_view text) {
         if (text.size() <= kInline) {
             release();
-            std::memcpy(bytes_.data(), text.data(), text.size());
+            copyShort(text);
             bytes_[kInline] = static_cast<char>(text.size());
         } else if (onHeap()) {
             heap()->assign(text);
@@ -57,6 +61,25 @@ public:
 private:
     static constexpr std::size_t kInline = 15;
     static constexpr std::uint8_t kOnHeap = 0xFF;
+
+    // A memcpy of a variable size is a library call; grids hold millions of short texts, so the
+    // up to 15 bytes are moved in two overlapping fixed-size copies instead.
+    void copyShort(std::string_view text) {
+        char* to = bytes_.data();
+        const char* from = text.data();
+        const std::size_t size = text.size();
+        if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
 
     std::uint8_t tag() const { return static_cast<std::uint8_t>(bytes_[kInline]); }
     bool onHeap() const { return tag() == kOnHeap; }
@@ -90,30 +113,90 @@ public:
         return columns_[c][r].view();
     }
 
-    void set(int column, int row, std::string_view text) {
+    bool anyEmpty(int firstColumn, int firstRow, int lastColumn, int lastRow) const {
+        if (firstColumn > lastColumn || firstRow > lastRow) {
+            return false;
+        }
+        const auto first = static_cast<std::size_t>(firstRow);
+        const auto last = static_cast<std::size_t>(lastRow);
+        for (auto c = static_cast<std::size_t>(firstColumn);
+             c <= static_cast<std::size_t>(lastColumn); ++c) {
+            if (c >= columns_.size() || last >= columns_[c].size()) {
+                return true; // a cell never written is empty
+            }
+            const std::vector<CompactText>& cells = columns_[c];
+            for (std::size_t r = first; r <= last; ++r) {
+                if (cells[r].empty()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // shownRows: the displayed row count, a hint for growing columns.
+    void set(int column, int row, std::string_view text, int shownRows) {
         const auto c = static_cast<std::size_t>(column);
         const auto r = static_cast<std::size_t>(row);
         if (c >= columns_.size() || r >= columns_[c].size()) {
             if (text.empty()) {
                 return; // a cell never written already reads as empty
             }
-            if (c >= columns_.size()) {
-                columns_.resize(c + 1);
-            }
-            if (r >= columns_[c].size()) {
-                columns_[c].resize(r + 1);
-            }
+            grow(c, r, shownRows);
         }
         columns_[c][r].assign(text);
     }
 
+    // texts[k] goes to (column, firstRow + k).
+    void setColumn(int column, int firstRow, std::span<const std::string_view> texts,
+                   int shownRows) {
+        const auto c = static_cast<std::size_t>(column);
+        const auto first = static_cast<std::size_t>(firstRow);
+        std::size_t stored = texts.size();
+        while (stored > 0 && texts[stored - 1].empty()) {
+            --stored; // trailing empty texts beyond the column need no room
+        }
+        if (stored > 0) {
+            grow(c, first + stored - 1, shownRows);
+        }
+        if (c >= columns_.size()) {
+            return;
+        }
+        std::vector<CompactText>& cells = columns_[c];
+        const std::size_t end = std::min(cells.size(), first + texts.size());
+        for (std::size_t r = first; r < end; ++r) {
+            cells[r].assign(texts[r - first]);
+        }
+    }
+
 private:
+    // Makes (c, r) stored. A column that must grow to hold a shown row is given room for all
+    // shown rows at once, because it is usually being filled row after row.
+    void grow(std::size_t c, std::size_t r, int shownRows) {
+        if (c >= columns_.size()) {
+            columns_.resize(c + 1);
+        }
+        std::vector<CompactText>& cells = columns_[c];
+        const auto shown = static_cast<std::size_t>(shownRows);
+        if (r >= cells.capacity() && r < shown) {
+            cells.reserve(shown);
+        }
+        if (r >= cells.size()) {
+            cells.resize(r + 1);
+        }
+    }
+
     std::vector<std::vector<CompactText>> columns_;
 };
 
+// Out of line so that the checks on every cell read and write stay a compare and a branch.
+[[noreturn, gnu::noinline, gnu::cold]] void refuseCell(int column, int row) {
+    throw Error(QStringLiteral("Клітинки (%1, %2) немає в таблиці.").arg(column).arg(row));
+}
+
 void checkCell(int column, int row) {
-    if (column < 0 || row < 0) {
-        throw Error(QStringLiteral("Клітинки (%1, %2) немає в таблиці.").arg(column).arg(row));
+    if (column < 0 || row < 0) [[unlikely]] {
+        refuseCell(column, row);
     }
 }
 
@@ -149,9 +232,10 @@ public:
     }
 
     std::string_view text(int column, int row) const { return store_.get(column, row); }
+    const CellStore& store() const { return store_; }
 
     void setText(int column, int row, std::string_view text) {
-        store_.set(column, row, text);
+        store_.set(column, row, text, rowCount_);
         if (updates_ > 0) {
             changedWhileHeld_ = true;
             return;
@@ -167,6 +251,13 @@ public:
             const QModelIndex changed = index(row - 1, column - 1);
             emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
         }
+    }
+
+    void setColumnTexts(int column, int firstRow, std::span<const std::string_view> texts) {
+        beginUpdate();
+        store_.setColumn(column, firstRow, texts, rowCount_);
+        changedWhileHeld_ = true;
+        endUpdate();
     }
 
     void beginUpdate() { ++updates_; }
@@ -312,13 +403,33 @@ void StringGrid::SetCell(int column, int row, const QString& text) {
 }
 
 std::string StringGrid::CellUtf8(int column, int row) const {
+    return std::string(CellView(column, row));
+}
+
+std::string_view StringGrid::CellView(int column, int row) const {
     checkCell(column, row);
-    return std::string(model_->text(column, row));
+    return model_->text(column, row);
 }
 
 void StringGrid::SetCellUtf8(int column, int row, std::string_view utf8Text) {
     checkCell(column, row);
     model_->setText(column, row, utf8Text);
+}
+
+bool StringGrid::AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int lastRow) const {
+    checkCell(firstColumn, firstRow);
+    checkCell(lastColumn, lastRow);
+    return model_->store().anyEmpty(firstColumn, firstRow, lastColumn, lastRow);
+}
+
+void StringGrid::SetColumnUtf8(int column, int firstRow,
+                               std::span<const std::string_view> utf8Texts) {
+    checkCell(column, firstRow);
+    const auto lastRow = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (utf8Texts.size() > lastRow - static_cast<std::size_t>(firstRow) + 1) {
+        refuseCell(column, std::numeric_limits<int>::max()); // the rows would pass the last int
+    }
+    model_->setColumnTexts(column, firstRow, utf8Texts);
 }
 
 void StringGrid::BeginUpdate() {

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,15 @@ public:
     // The same as UTF-8 bytes, without going through QString: for reading and filling large grids.
     std::string CellUtf8(int column, int row) const;
     void SetCellUtf8(int column, int row, std::string_view utf8Text);
+    // The cell's UTF-8 bytes without a copy. The view stays valid only until the next write to
+    // any cell of the grid (a write may move the stored texts) or the grid's destruction.
+    std::string_view CellView(int column, int row) const;
+    // Whether any cell of the rectangle (firstColumn..lastColumn, firstRow..lastRow) holds the
+    // empty text; false for an empty rectangle. Throws formkit::Error for a negative corner.
+    bool AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int lastRow) const;
+    // Writes utf8Texts[k] to (column, firstRow + k): a fast fill of a column. Repaints as one
+    // update does. Throws formkit::Error for a negative cell or rows beyond the largest int.
+    void SetColumnUtf8(int column, int firstRow, std::span<const std::string_view> utf8Texts);
 
     // While at least one update is open, writes do not reach the view; the last EndUpdate()
     // repaints the grid once. Use BulkUpdate to pair them.

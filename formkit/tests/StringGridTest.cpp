@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace {
 
 QString shown(const formkit::StringGrid& grid, int column, int row) {
@@ -137,13 +142,67 @@ TEST(StringGrid, TextsOfAnyLengthAreKeptAndReplaced) {
         grid.SetCell(2, 3, text);
         EXPECT_EQ(grid.Cell(2, 3), text);
         EXPECT_EQ(grid.CellUtf8(2, 3), text.toStdString());
+        EXPECT_EQ(grid.CellView(2, 3), text.toStdString());
     }
+    const std::string_view digits = "0123456789abcdefgh";
+    for (std::size_t size = 0; size <= 17; ++size) {
+        grid.SetCellUtf8(4, 4, digits.substr(0, size));
+        EXPECT_EQ(grid.CellView(4, 4), digits.substr(0, size));
+    }
+}
+
+TEST(StringGrid, AColumnWriteFillsConsecutiveRowsAndRepaintsOnce) {
+    formkit::StringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.SetCellUtf8(2, 5, "old");
+    QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+    const std::string longText(40, 'x');
+    const std::string_view texts[] = {"1", longText, "", "3", "", ""};
+    grid.SetColumnUtf8(2, 2, texts);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(shown(grid, 2, 3), QString::fromStdString(longText));
+    const std::string_view expected[] = {"", "", "1", longText, "", "3", "", "", ""};
+    for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(grid.CellView(2, row), expected[row]) << "row " << row;
+    }
+    grid.SetColumnUtf8(30, 1000, std::span<const std::string_view>(texts).last(2));
+    EXPECT_EQ(grid.CellView(30, 1001), "");
+    EXPECT_THROW(grid.SetColumnUtf8(-1, 0, texts), formkit::Error);
+    EXPECT_THROW(grid.SetColumnUtf8(1, std::numeric_limits<int>::max() - 1, texts), formkit::Error);
+}
+
+TEST(StringGrid, AnyCellEmptyLooksAtEveryCellOfTheRectangleOnly) {
+    formkit::StringGrid grid;
+    for (int c = 1; c <= 3; ++c) {
+        for (int r = 1; r <= 3; ++r) {
+            grid.SetCellUtf8(c, r, c == 2 && r == 3 ? std::string(20, 'y') : std::string("5"));
+        }
+    }
+    struct Case {
+        const char* what;
+        int firstColumn, firstRow, lastColumn, lastRow;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"all written", 1, 1, 3, 3, false},           {"a row never written", 1, 1, 3, 4, true},
+        {"a column never written", 1, 1, 4, 3, true}, {"the fixed row", 1, 0, 3, 3, true},
+        {"an empty rectangle", 3, 3, 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid.AnyCellEmpty(c.firstColumn, c.firstRow, c.lastColumn, c.lastRow), c.empty)
+            << c.what;
+    }
+    grid.SetCellUtf8(2, 2, "");
+    EXPECT_TRUE(grid.AnyCellEmpty(1, 1, 3, 3));
+    EXPECT_THROW((void)grid.AnyCellEmpty(-1, 1, 3, 3), formkit::Error);
 }
 
 TEST(StringGrid, NegativeCellsAreRefused) {
     formkit::StringGrid grid;
     EXPECT_THROW(grid.SetCell(-1, 0, QStringLiteral("1")), formkit::Error);
     EXPECT_THROW((void)grid.Cell(0, -1), formkit::Error);
+    EXPECT_THROW((void)grid.CellView(-1, 0), formkit::Error);
     EXPECT_THROW(grid.SetCurrentCell(0, 1), formkit::Error); // a fixed cell
 }
 
