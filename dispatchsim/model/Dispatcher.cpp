@@ -29,16 +29,18 @@ void Dispatcher::throwNoOrderAt(int i) {
 }
 
 int Dispatcher::GetOrderMark(int i) const {
-    const ListedOrder& order = listed(i);
-    if (order.Done)
+    const OrderKey& order = key(i);
+    const OrderTrip& trip = Trips[static_cast<std::size_t>(i)];
+    if (trip.Done)
         return 0;
-    return static_cast<int>(carOrders[static_cast<std::size_t>(order.NumAvto)].Added - order.Seq +
+    return static_cast<int>(carOrders[static_cast<std::size_t>(order.NumAvto)].Added - trip.Seq +
                             1);
 }
 
 Order Dispatcher::GetOrder(int i) const {
-    const ListedOrder& order = listed(i);
-    return Order{order.Number, order.From, order.To, order.NumAvto, GetOrderMark(i)};
+    const OrderKey& order = key(i);
+    const OrderTrip& trip = Trips[static_cast<std::size_t>(i)];
+    return Order{order.Number, trip.From, trip.To, order.NumAvto, GetOrderMark(i)};
 }
 
 void Dispatcher::AddOrder(int from, int to, int car, int number) {
@@ -46,14 +48,15 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
         throw std::out_of_range("Dispatcher::AddOrder: point outside the table");
     if (car < 0 || car >= CountAvto)
         throw std::out_of_range("Dispatcher::AddOrder: no such car");
-    if (!Orders.empty() && number <= Orders.back().Number)
+    if (!Keys.empty() && number <= Keys.back().Number)
         throw std::invalid_argument("Dispatcher::AddOrder: order numbers must grow");
 
     CarOrders& orders = carOrders[static_cast<std::size_t>(car)];
     if (orders.NewestWaiting)
         dropCandidate(orders.NewestTo, orders.NewestNumber, car);
     ++orders.Added;
-    Orders.push_back(ListedOrder{number, from, to, car, orders.Added, false});
+    Keys.push_back(OrderKey{number, car});
+    Trips.push_back(OrderTrip{from, to, orders.Added, false});
     ++CountOrder;
     orders.NewestWaiting = true;
     orders.NewestNumber = number;
@@ -64,30 +67,47 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
 void Dispatcher::FinishOrder(int i) {
     if (i < 0 || i >= CountOrder)
         throwNoOrderAt(i);
-    ListedOrder& order = Orders[static_cast<std::size_t>(i)];
-    if (order.Done)
+    OrderTrip& trip = Trips[static_cast<std::size_t>(i)];
+    if (trip.Done)
         return;
-    order.Done = true;
+    trip.Done = true;
+    firstDone = doneCount == 0 ? i : std::min(firstDone, i);
+    ++doneCount;
+    const OrderKey& order = Keys[static_cast<std::size_t>(i)];
     CarOrders& orders = carOrders[static_cast<std::size_t>(order.NumAvto)];
     if (orders.NewestWaiting && orders.NewestNumber == order.Number) {
-        dropCandidate(order.To, order.Number, order.NumAvto);
+        dropCandidate(trip.To, order.Number, order.NumAvto);
         orders.NewestWaiting = false;
     }
 }
 
 int Dispatcher::OrderDist(int number) const {
-    const auto it = std::lower_bound(
-        Orders.begin(), Orders.end(), number,
-        [](const ListedOrder& order, int wanted) { return order.Number < wanted; });
-    if (it == Orders.end() || it->Number != number)
+    const auto it =
+        std::lower_bound(Keys.begin(), Keys.end(), number,
+                         [](const OrderKey& order, int wanted) { return order.Number < wanted; });
+    if (it == Keys.end() || it->Number != number)
         throw std::out_of_range("Dispatcher::OrderDist: order " + std::to_string(number) +
                                 " is not listed");
-    return dist(it->From, it->To);
+    const OrderTrip& trip = Trips[static_cast<std::size_t>(it - Keys.begin())];
+    return dist(trip.From, trip.To);
 }
 
 void Dispatcher::RemoveDone() {
-    std::erase_if(Orders, [](const ListedOrder& order) { return order.Done; });
-    CountOrder = static_cast<int>(Orders.size());
+    if (doneCount == 0)
+        return;
+    const auto count = static_cast<std::size_t>(CountOrder);
+    auto kept = static_cast<std::size_t>(firstDone);
+    for (std::size_t i = kept; i < count; ++i) {
+        if (Trips[i].Done)
+            continue;
+        Keys[kept] = Keys[i];
+        Trips[kept] = Trips[i];
+        ++kept;
+    }
+    Keys.resize(kept);
+    Trips.resize(kept);
+    CountOrder = static_cast<int>(kept);
+    doneCount = 0;
 }
 
 int Dispatcher::NearestAvto(int p) const {

@@ -17,20 +17,20 @@ public:
     Dispatcher(int countAvto, int countPoint, std::vector<int> dist, int money);
 
     int GetParkValue() const override;
-    virtual int GetOrderNumber(int i) const { return listed(i).Number; }
+    virtual int GetOrderNumber(int i) const { return key(i).Number; }
     // Each number must be greater than every number already listed, so that numbers grow along
     // the list; the car's earlier listed orders move one mark up.
     virtual void AddOrder(int from, int to, int car, int number);
 
     int GetCountOrder() const { return CountOrder; }
-    int GetOrderAvto(int i) const { return listed(i).NumAvto; }
+    int GetOrderAvto(int i) const { return key(i).NumAvto; }
     int GetOrderMark(int i) const;
     Order GetOrder(int i) const;
     void FinishOrder(int i);         // Mark 0 until RemoveDone drops the entry
     int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
     int OrderDistAt(int i) const {   // the same for the order at list index i, without a search
-        const ListedOrder& order = listed(i);
-        return dist(order.From, order.To);
+        const OrderTrip& trip = Trips[static_cast<std::size_t>(checked(i))];
+        return dist(trip.From, trip.To);
     }
     void RemoveDone();
     // The car whose newest order (Mark 1) ends nearest to point p, ties going to the earlier
@@ -42,14 +42,18 @@ public:
     int GetMoney() const { return Money; }
 
 private:
+    // The list is kept as two parallel arrays, so that the tick, which reads the number and the
+    // car of every entry, streams 8 bytes per entry instead of the whole record.
+    struct OrderKey {
+        int Number;
+        int NumAvto;
+    };
     // A listed order's Mark follows from how many orders its car had been given when it was
     // added (Seq) and how many since, so adding an order never rewrites the list. The counts
     // are unsigned so that they wrap instead of overflowing; their difference stays exact.
-    struct ListedOrder {
-        int Number;
+    struct OrderTrip {
         int From;
         int To;
-        int NumAvto;
         std::uint32_t Seq;
         bool Done;
     };
@@ -60,11 +64,12 @@ private:
         int NewestTo = 0;
     };
 
-    const ListedOrder& listed(int i) const {
+    int checked(int i) const {
         if (i < 0 || i >= CountOrder)
             throwNoOrderAt(i);
-        return Orders[static_cast<std::size_t>(i)];
+        return i;
     }
+    const OrderKey& key(int i) const { return Keys[static_cast<std::size_t>(checked(i))]; }
     [[noreturn]] static void throwNoOrderAt(int i);
     // Kept by destination: Dist[x][y] lives at y * side() + x, so that NearestAvto, which reads
     // the distances from every destination in use to one point, reads one block.
@@ -79,7 +84,12 @@ private:
     int Money;
     int CountOrder = 0;
     std::vector<int> Dist;
-    std::vector<ListedOrder> Orders;
+    std::vector<OrderKey> Keys;   // Orders, hot half
+    std::vector<OrderTrip> Trips; // Orders, the rest
+    // Entries completed since the last RemoveDone and the lowest index among them, so that the
+    // compaction starts there and a tick without completions moves nothing.
+    int doneCount = 0;
+    int firstDone = 0;
 
     std::vector<CarOrders> carOrders;
     // The Mark-1 orders, as (number, car) grouped by destination, so that NearestAvto looks at

@@ -2,9 +2,11 @@
 
 #include "model/RunBuildError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <queue>
 #include <stdexcept>
 #include <utility>
 
@@ -69,6 +71,47 @@ void CheckDistance(int value, bool samePoint, int column, int row) {
                 std::to_string(kUnreachable - 1) + " км, а вказано " + std::to_string(value) + ".",
             column, row);
 }
+
+// Finds the list indexes of growing order numbers, searching on from the previous find: a tick
+// handles its legs in list order, and they lie close together in the list.
+class ListCursor {
+public:
+    explicit ListCursor(const Dispatcher& disp) : disp(disp) {}
+
+    int indexOf(int number) {
+        const int count = disp.GetCountOrder();
+        // Entries before `low` are below the number; gallop until an entry is not.
+        int low = at;
+        int high = at;
+        std::int64_t step = 1;
+        while (high < count && disp.GetOrderNumber(high) < number) {
+            low = high + 1;
+            high = static_cast<int>(std::min<std::int64_t>(count, high + step));
+            step *= 2;
+        }
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (disp.GetOrderNumber(middle) < number)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == count || disp.GetOrderNumber(low) != number)
+            throw std::logic_error("FleetRun: order " + std::to_string(number) + " is not listed");
+        at = low + 1;
+        return low;
+    }
+
+private:
+    const Dispatcher& disp;
+    int at = 0;
+};
+
+// A car whose leg ends in this tick, by the number of the order it serves.
+struct LegEnd {
+    int number;
+    int car;
+};
 
 ConfirmOutcome Refusal(std::string message) {
     ConfirmOutcome outcome;
@@ -207,31 +250,58 @@ TickReport FleetRun::tick() {
 
     if (Disp) {
         Dispatcher& disp = *Disp;
-        const int count = disp.GetCountOrder();
-        for (int i = 0; i < count; ++i) {
-            const int k = disp.GetOrderAvto(i);
-            int& head = headNumbers[static_cast<std::size_t>(k)];
-            // Only the order its car is serving moves; from here on the car's head is entry i.
-            if (disp.GetOrderNumber(i) != head)
+        // Each busy car counts down the leg of the order at its head, whatever its place in the
+        // list, so the cars are walked in index order, which reads them in one sweep. Only the
+        // legs that end need the list; they are handled in list order, the order of numbers.
+        std::vector<LegEnd> ends;
+        for (std::size_t k = 0; k < Avtos.size(); ++k) {
+            Avto& car = Avtos[k];
+            if (car.GetCountZ() == 0)
                 continue;
-            Avto& car = Avtos[static_cast<std::size_t>(k)];
             car.SetTimeLeft(car.GetTimeLeft() - 1);
-            if (car.GetTimeLeft() != 0)
-                continue;
+            if (car.GetTimeLeft() == 0)
+                ends.push_back(LegEnd{headNumbers[k], static_cast<int>(k)});
+        }
+        std::sort(ends.begin(), ends.end(),
+                  [](const LegEnd& a, const LegEnd& b) { return a.number < b.number; });
+        // A completion starts the pickup leg of the car's next order, which stands later in the
+        // list and so has its first minute counted in the same pass; when that already ends the
+        // leg, it is handled at that order's place.
+        const auto later = [](const LegEnd& a, const LegEnd& b) { return a.number > b.number; };
+        std::priority_queue<LegEnd, std::vector<LegEnd>, decltype(later)> chained(later);
+        ListCursor cursor(disp);
+        std::size_t next = 0;
+        while (next < ends.size() || !chained.empty()) {
+            LegEnd end{};
+            if (chained.empty() ||
+                (next < ends.size() && ends[next].number < chained.top().number)) {
+                end = ends[next++];
+            } else {
+                end = chained.top();
+                chained.pop();
+            }
+            const int k = end.car;
+            Avto& car = Avtos[static_cast<std::size_t>(k)];
             const std::string who = stamp + std::to_string(k + 1);
             if (car.GetState() == kToPickup) {
+                const int i = cursor.indexOf(end.number);
                 car.SetState(kToDestination);
                 car.SetTimeLeft(LegMinutes(disp.OrderDistAt(i), car.GetVelocity()));
                 report.log.push_back(who + " прибуло на місце призначення.");
             } else if (car.GetState() == kToDestination) {
+                const int i = cursor.indexOf(end.number);
                 disp.FinishOrder(i);
                 SumMoney = BookRevenue(SumMoney, disp.OrderDistAt(i), disp.GetMoney());
                 car.PopZ();
+                int& head = headNumbers[static_cast<std::size_t>(k)];
                 if (car.GetCountZ() != 0) {
                     head = car.Head();
                     car.SetState(kToPickup);
                     car.SetTimeLeft(LegMinutes(disp.OrderDist(head), car.GetVelocity()));
                     report.log.push_back(who + " виконало замовлення і поїхало на нове.");
+                    car.SetTimeLeft(car.GetTimeLeft() - 1);
+                    if (car.GetTimeLeft() == 0)
+                        chained.push(LegEnd{head, k});
                 } else {
                     head = 0;
                     car.SetState(kFree);

@@ -113,9 +113,8 @@ private:
     int DoneZ = 0;
 
     std::set<int> freeCars; // indexes of the cars with State 0, so the lowest is found at once
-    // Head of each car's queue, 0 for a free car. The tick compares every listed order with its
-    // car's head; this keeps that to 4 bytes per car, which stay in the cache however large the
-    // fleet, instead of a visit to a car in random order.
+    // Head of each car's queue, 0 for a free car, so that the tick finds the orders whose legs
+    // end without a visit to each car's queue.
     std::vector<int> headNumbers;
     TimeSource timeSource;
 };
