@@ -584,16 +584,18 @@ void drawStandardRoad(QPainter& p, const RoadView& view) {
     drawRoadside(p, view, QColor(45, 120, 50));
 }
 
-QImage newPicture() {
+// A picture of the picture box's size, drawn by `draw` with antialiasing.
+QImage drawPicture(void (*draw)(QPainter&)) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
     return image;
 }
 
-QImage hazardLeft() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void hazardLeft(QPainter& p) {
     const RoadView view;
     drawStandardRoad(p, view);
     const double z = 1.35;
@@ -603,13 +605,9 @@ QImage hazardLeft() {
     drawWarningTriangle(p, {42, 70}, 52);
     drawBonnet(p, QColor(30, 70, 150));
     drawCaption(p, QStringLiteral("НЕБЕЗПЕКА ЗЛІВА"), QColor(200, 20, 20), Qt::white);
-    return image;
 }
 
-QImage hazardRight() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void hazardRight(QPainter& p) {
     const RoadView view;
     drawStandardRoad(p, view);
     const double z = 1.45;
@@ -619,13 +617,9 @@ QImage hazardRight() {
     drawWarningTriangle(p, {207, 70}, 52);
     drawBonnet(p, QColor(30, 70, 150));
     drawCaption(p, QStringLiteral("НЕБЕЗПЕКА СПРАВА"), QColor(200, 20, 20), Qt::white);
-    return image;
 }
 
-QImage hazardCentre() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void hazardCentre(QPainter& p) {
     const RoadView view;
     drawStandardRoad(p, view);
     const double z = 1.45;
@@ -633,14 +627,10 @@ QImage hazardCentre() {
     drawWarningTriangle(p, {124.5, 68}, 52);
     drawBonnet(p, QColor(30, 70, 150));
     drawCaption(p, QStringLiteral("НЕБЕЗПЕКА ПО ЦЕНТРУ"), QColor(200, 20, 20), Qt::white);
-    return image;
 }
 
 // Two cars head-on, seen from the side of the road.
-QImage headOnCrash() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void headOnCrash(QPainter& p) {
     QLinearGradient sky(0, 0, 0, 150);
     sky.setColorAt(0, QColor(80, 150, 225));
     sky.setColorAt(1, QColor(205, 230, 250));
@@ -678,13 +668,9 @@ QImage headOnCrash() {
     p.drawEllipse(QPointF(212, 262), 7, 7);
     p.drawEllipse(QPointF(212, 262), 2.5, 2.5);
     drawCaption(p, QStringLiteral("АВАРІЯ!"), QColor(200, 20, 20), Qt::white);
-    return image;
 }
 
-QImage speedLimit50() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void speedLimit50(QPainter& p) {
     const RoadView view;
     drawStandardRoad(p, view);
     const QPointF centre(178, 100);
@@ -708,14 +694,10 @@ QImage speedLimit50() {
                QStringLiteral("50"));
     drawBonnet(p, QColor(30, 70, 150));
     drawCaption(p, QStringLiteral("ОБМЕЖЕННЯ 50 км/год"), QColor(25, 25, 30), Qt::white);
-    return image;
 }
 
 // A classic three-lamp light on a post at the right of the road, by a pedestrian crossing.
-QImage redLightOnPost() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void redLightOnPost(QPainter& p) {
     const RoadView view;
     drawSky(p, view, QColor(70, 140, 220), QColor(190, 225, 250));
     drawCloud(p, {70, 50}, 14, QColor(255, 255, 255, 230));
@@ -745,14 +727,10 @@ QImage redLightOnPost() {
     }
     drawBonnet(p, QColor(30, 70, 150));
     drawCaption(p, QStringLiteral("ЧЕРВОНИЙ — СТІЙ!"), QColor(25, 25, 30), Qt::white);
-    return image;
 }
 
 // A horizontal light hanging over the road from a mast arm, at dusk.
-QImage redLightOverhead() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void redLightOverhead(QPainter& p) {
     const RoadView view{112, 124.5, 142};
     drawSky(p, view, QColor(50, 45, 110), QColor(245, 160, 90));
     drawHills(p, view, QColor(60, 70, 80));
@@ -799,14 +777,10 @@ QImage redLightOverhead() {
 
     drawBonnet(p, QColor(30, 70, 150));
     drawCaption(p, QStringLiteral("ПРОЇЗД ЗАБОРОНЕНО"), QColor(25, 25, 30), QColor(255, 90, 80));
-    return image;
 }
 
 // The driver ran the light and hit a car crossing the junction: cracked windscreen.
-QImage junctionCrash() {
-    QImage image = newPicture();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void junctionCrash(QPainter& p) {
     const RoadView view;
     drawSky(p, view, QColor(70, 140, 220), QColor(190, 225, 250));
     drawHills(p, view, QColor(95, 140, 90));
@@ -862,7 +836,6 @@ QImage junctionCrash() {
     }
     drawBurst(p, {158, 86}, 52, 32, QStringLiteral("ТРАХ!"));
     drawCaption(p, QStringLiteral("АВАРІЯ НА ПЕРЕХРЕСТІ"), QColor(200, 20, 20), Qt::white);
-    return image;
 }
 
 } // namespace
@@ -880,13 +853,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "draw_road_pictures: cannot create %s\n", argv[1]);
         return 1;
     }
-    const std::array<QImage (*)(), 8> pictures = {hazardLeft,       hazardRight,  hazardCentre,
-                                                  headOnCrash,      speedLimit50, redLightOnPost,
-                                                  redLightOverhead, junctionCrash};
+    const std::array<void (*)(QPainter&), 8> pictures = {
+        hazardLeft,   hazardRight,    hazardCentre,     headOnCrash,
+        speedLimit50, redLightOnPost, redLightOverhead, junctionCrash};
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const QString path = folder.filePath(QStringLiteral("%1.bmp").arg(i + 1));
         // Without an alpha channel Qt writes a plain 24-bit BMP.
-        if (!pictures[i]().convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
+        if (!drawPicture(pictures[i]).convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
             std::fprintf(stderr, "draw_road_pictures: cannot write %s\n", qPrintable(path));
             return 1;
         }
