@@ -77,13 +77,7 @@ TForm1::TForm1() : timeSource([] { return std::time(nullptr); }) {
     BtRun = Button(this, "BtRun", {296, 432, 161, 25}, "Почати роботу атопарку", true);
     BtExit = Button(this, "BtExit", {16, 432, 75, 25}, "Вийти", true);
 
-    QWidget::setTabOrder(EdNazva, SeCountAvto);
-    QWidget::setTabOrder(SeCountAvto, SeMoney);
-    QWidget::setTabOrder(SeMoney, SeCount);
-    QWidget::setTabOrder(SeCount, Sg);
-    QWidget::setTabOrder(Sg, BtRandom);
-    QWidget::setTabOrder(BtRandom, BtRun);
-    QWidget::setTabOrder(BtRun, BtExit);
+    TabOrder({EdNazva, SeCountAvto, SeMoney, SeCount, Sg, BtRandom, BtRun, BtExit});
 
     formkit::onClick(BtRandom, [this] { BtRandomClick(); });
     formkit::onClick(BtRun, [this] { BtRunClick(); });

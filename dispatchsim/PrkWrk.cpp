@@ -80,14 +80,7 @@ TForm2::TForm2() {
     Timer = new formkit::Timer(this);
     Timer->SetHandler([this] { TimerTimer(); });
 
-    QWidget::setTabOrder(BtAddZ, BtExit);
-    QWidget::setTabOrder(BtExit, SeA);
-    QWidget::setTabOrder(SeA, SeB);
-    QWidget::setTabOrder(SeB, BtNo);
-    QWidget::setTabOrder(BtNo, BtYes);
-    QWidget::setTabOrder(BtYes, Memo);
-    QWidget::setTabOrder(Memo, BtSave);
-    QWidget::setTabOrder(BtSave, BtClear);
+    TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
 
     formkit::onClick(BtAddZ, [this] { BtAddZClick(); });
     formkit::onClick(BtYes, [this] { BtYesClick(); });

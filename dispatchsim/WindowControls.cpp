@@ -68,4 +68,14 @@ formkit::SpinEdit* SpinEdit(QWidget* parent, const char* name, QRect rect, int v
     return spin;
 }
 
+void TabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
 } // namespace dispatchsim::controls

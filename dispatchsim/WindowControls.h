@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <string_view>
 
 class QGroupBox;
@@ -32,5 +33,8 @@ QPushButton* Button(QWidget* parent, const char* name, QRect rect, const char* c
                     bool bold = false);
 QLineEdit* Edit(QWidget* parent, const char* name, QRect rect, const char* text);
 formkit::SpinEdit* SpinEdit(QWidget* parent, const char* name, QRect rect, int value);
+
+// Tab moves through the controls in the order given.
+void TabOrder(std::initializer_list<QWidget*> controls);
 
 } // namespace dispatchsim::controls

@@ -46,22 +46,9 @@ void Check(benchmark::State& state) {
     }
 }
 
-// The first fill and start of the program: the cell store grows from nothing.
-void BM_FirstRandomFillAndStart(benchmark::State& state) {
-    for (auto _ : state) {
-        Form1->BtRandomClick();
-        Form1->BtRunClick();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        Check(state);
-        EndRun();
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_MB"] = PeakRssMegabytes();
-}
-BENCHMARK(BM_FirstRandomFillAndStart)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// A refill over a filled grid and a start; the previous run is replaced.
+// A random fill and a start. Registered first with one iteration, it measures the program's
+// first fill, when the cell store grows from nothing; then a refill over a filled grid, where the
+// previous run is replaced.
 void BM_RandomFillAndStart(benchmark::State& state) {
     for (auto _ : state) {
         Form1->BtRandomClick();
@@ -74,6 +61,10 @@ void BM_RandomFillAndStart(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
+BENCHMARK(BM_RandomFillAndStart)
+    ->Name("BM_FirstRandomFillAndStart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_RandomFillAndStart)->Unit(benchmark::kMillisecond);
 
 // The two parts on their own.

@@ -28,14 +28,6 @@ using formkit::testing::SaveDialogAnswer;
 
 class OperationWindow : public FleetWindowTest {
 protected:
-    // Proposes an order, types the two points over the proposal and confirms it.
-    void Order(int a, int b) {
-        Click(form2->BtAddZ);
-        Type(form2->SeA, QString::number(a));
-        Type(form2->SeB, QString::number(b));
-        Click(form2->BtYes);
-    }
-
     // Captions of the statistics labels, in the order the tick writes them.
     QStringList Statistics() const {
         return {form2->LbCountAB->text(), form2->LbCountAV->text(), form2->LbCountZV->text(),

@@ -17,15 +17,7 @@ QString ShotPath(const char* name) {
     return QDir(folder).filePath(QString::fromLatin1(name));
 }
 
-class Screenshots : public FleetWindowTest {
-protected:
-    void Order(int a, int b) {
-        Click(form2->BtAddZ);
-        Type(form2->SeA, QString::number(a));
-        Type(form2->SeB, QString::number(b));
-        Click(form2->BtYes);
-    }
-};
+using Screenshots = FleetWindowTest;
 
 TEST_F(Screenshots, OfTheTwoWindows) {
     ShowConfiguration();

@@ -85,6 +85,13 @@ void FleetWindowTest::TypeCell(int column, int row, const QString& text) {
     ASSERT_EQ(form1->Sg->Cell(column, row), text);
 }
 
+void FleetWindowTest::Order(int a, int b) {
+    Click(form2->BtAddZ);
+    Type(form2->SeA, QString::number(a));
+    Type(form2->SeB, QString::number(b));
+    Click(form2->BtYes);
+}
+
 void FleetWindowTest::Tick(int ticks) {
     for (int i = 0; i < ticks; ++i) {
         form2->TimerTimer();

@@ -41,6 +41,8 @@ protected:
     static void Type(QWidget* field, const QString& text);
     // Types the text into a shown cell of the grid and commits it with Enter.
     void TypeCell(int column, int row, const QString& text);
+    // Proposes an order, types the two points over the proposal and confirms it.
+    void Order(int a, int b);
     // Runs the operation window's tick handler `ticks` times.
     void Tick(int ticks = 1);
     static void ProcessEvents();

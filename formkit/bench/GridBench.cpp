@@ -33,6 +33,14 @@ std::unique_ptr<formkit::StringGrid> shownGrid() {
     return grid;
 }
 
+// A shown grid displaying all 1002 x 1002 cells.
+std::unique_ptr<formkit::StringGrid> laidOutGrid() {
+    auto grid = shownGrid();
+    grid->SetColCount(kSize);
+    grid->SetRowCount(kSize);
+    return grid;
+}
+
 void writeHeaders(formkit::StringGrid& grid) {
     formkit::StringGrid::BulkUpdate update(grid);
     grid.SetCell(0, 1, QStringLiteral("База"));
@@ -77,9 +85,7 @@ BENCHMARK(BM_LayOut)->Unit(benchmark::kMillisecond);
 
 // Writes 1,002,001 texts of "5".."14" in one bulk update, then paints.
 void BM_WriteDataCells(benchmark::State& state) {
-    auto grid = shownGrid();
-    grid->SetColCount(kSize);
-    grid->SetRowCount(kSize);
+    auto grid = laidOutGrid();
     for (auto _ : state) {
         fillDataCells(*grid);
         grid->repaint();
@@ -90,9 +96,7 @@ BENCHMARK(BM_WriteDataCells)->Unit(benchmark::kMillisecond);
 
 // Reads the 1,002,001 texts back as UTF-8 and converts them, as a run is built.
 void BM_ReadDataCellsUtf8(benchmark::State& state) {
-    auto grid = shownGrid();
-    grid->SetColCount(kSize);
-    grid->SetRowCount(kSize);
+    auto grid = laidOutGrid();
     fillDataCells(*grid);
     for (auto _ : state) {
         long long sum = 0;
@@ -112,9 +116,7 @@ BENCHMARK(BM_ReadDataCellsUtf8)->Unit(benchmark::kMillisecond);
 
 // The same through QString, for comparison.
 void BM_ReadDataCellsQString(benchmark::State& state) {
-    auto grid = shownGrid();
-    grid->SetColCount(kSize);
-    grid->SetRowCount(kSize);
+    auto grid = laidOutGrid();
     fillDataCells(*grid);
     for (auto _ : state) {
         long long sum = 0;
@@ -132,9 +134,7 @@ BENCHMARK(BM_ReadDataCellsQString)->Unit(benchmark::kMillisecond);
 // Everything once, on a fresh grid: what a 1000-point city costs the window layer.
 void BM_LayOutWriteReadOnce(benchmark::State& state) {
     for (auto _ : state) {
-        auto grid = shownGrid();
-        grid->SetColCount(kSize);
-        grid->SetRowCount(kSize);
+        auto grid = laidOutGrid();
         writeHeaders(*grid);
         fillDataCells(*grid);
         grid->repaint();
