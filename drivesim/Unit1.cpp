@@ -39,6 +39,8 @@ constexpr int kDialGrey = 10789024;
 // Bounded by (20, 50) to (140, 170) and (140, 50) to (260, 170): they touch at (140, 110).
 constexpr QRect kSpeedometerDial(20, 50, 120, 120);
 constexpr QRect kTachometerDial(140, 50, 120, 120);
+// Both discs with their red outline (2 px wide, half of it outside the bounding rectangles).
+constexpr QRect kDials(QPoint(19, 49), QPoint(261, 171));
 constexpr QPoint kSpeedometerHub(80, 110);
 constexpr QPoint kTachometerHub(200, 110);
 
@@ -272,9 +274,8 @@ void TForm1::FormPaint(QPainter& painter) {
     if (RepaintRequest != 0) {
         RepaintRequest = 0;
         // Qt paints nothing from inside a paint: the one further full repaint comes straight
-        // from the event loop, and finds the flag clear.
-        QMetaObject::invokeMethod(
-            this, [this] { Refresh(); }, Qt::QueuedConnection);
+        // from the event loop and finds the flag clear, unless a Refresh() has done it first.
+        QueueRefresh();
     }
 }
 
@@ -389,14 +390,16 @@ void TForm1::Refresh() {
 }
 
 void TForm1::DrawZeroNeedles() {
-    // Qt paints only inside a paint: the needles stay drawn over the dials until the next full
-    // refresh paints the discs over them.
-    PaintOver([this](QPainter& painter) {
-        painter.save();
-        painter.translate(ClientOrigin());
-        DrawNeedlePair(painter, kNeedles[0]);
-        painter.restore();
-    });
+    // Qt paints only inside a paint: the needles stay drawn over the dials until the discs are
+    // painted over them whole, by the next refresh or a full repaint from the window system.
+    PaintOver(
+        [this](QPainter& painter) {
+            painter.save();
+            painter.translate(ClientOrigin());
+            DrawNeedlePair(painter, kNeedles[0]);
+            painter.restore();
+        },
+        kDials.translated(ClientOrigin()));
 }
 
 void TForm1::LoadPicture(const std::string& fileName) {
