@@ -8,12 +8,12 @@
 
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
+#include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/LogMemo.h"
 #include "formkit/PictureBox.h"
 #include "formkit/Timer.h"
 
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +30,8 @@ namespace drivesim {
 TForm1* Form1 = nullptr;
 
 namespace {
+
+namespace controls = formkit::controls;
 
 constexpr int kClientWidth = 642;
 constexpr int kClientHeight = 420;
@@ -74,35 +76,9 @@ void DrawNeedles(QPainter& painter, std::int32_t speed) {
     }
 }
 
-QFont FontOfPoints(const QWidget* widget, int points, bool bold = false) {
-    QFont font = widget->font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Labels size themselves to their text from their top-left corner; an empty one keeps the
-// layout's size.
-void FitLabel(QLabel* label) {
-    if (!label->text().isEmpty()) {
-        label->resize(label->sizeHint());
-    }
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect rect, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(rect);
-    FitLabel(label);
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect rect, const char* text) {
-    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(rect);
-    edit->setEnabled(false);
-    edit->setFocusPolicy(Qt::NoFocus);
+QLineEdit* ReadOut(QWidget* parent, const char* name, QRect rect, const char* text) {
+    QLineEdit* edit = controls::Edit(parent, name, rect, text);
+    controls::DisplayOnly(edit);
     return edit;
 }
 
@@ -123,17 +99,14 @@ QSlider* MakeTrackBar(QWidget* parent, const char* name, QRect rect, TrackBar ba
     } else {
         slider->setTickPosition(QSlider::TicksBelow);
     }
-    slider->setEnabled(false);
-    slider->setFocusPolicy(Qt::NoFocus);
+    controls::DisplayOnly(slider);
     return slider;
 }
 
 } // namespace
 
 TForm1::TForm1() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    controls::SetFixedWindowFlags(this);
     SetCaption(QStringLiteral("Vorna Sedan"));
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
 
@@ -164,56 +137,51 @@ TForm1::TForm1() {
     setFixedSize(kClientWidth, menuHeight + kClientHeight);
 
     QWidget* c = Client;
-    Label1 = MakeLabel(c, "Label1", {8, 0, 3, 13}, "");
-    Label2 = MakeLabel(c, "Label2", {32, 0, 3, 13}, "");
-    Label3 = MakeLabel(c, "Label3", {56, 0, 3, 13}, "");
-    Label5 = MakeLabel(c, "Label5", {280, 176, 20, 13}, "Fuel");
-    Label6 = MakeLabel(c, "Label6", {128, 296, 52, 13}, "Peredacha");
-    Label7 = MakeLabel(c, "Label7", {40, 164, 6, 13}, "0");
-    Label21 = MakeLabel(c, "Label21", {20, 144, 12, 13}, "10");
-    Label20 = MakeLabel(c, "Label20", {8, 120, 12, 13}, "20");
-    Label19 = MakeLabel(c, "Label19", {6, 96, 12, 13}, "40");
-    Label18 = MakeLabel(c, "Label18", {8, 71, 12, 13}, "60");
-    Label17 = MakeLabel(c, "Label17", {20, 51, 12, 13}, "80");
-    Label9 = MakeLabel(c, "Label9", {40, 36, 18, 13}, "100");
-    Label14 = MakeLabel(c, "Label14", {72, 32, 18, 13}, "120");
-    Label15 = MakeLabel(c, "Label15", {104, 36, 18, 13}, "140");
-    Label13 = MakeLabel(c, "Label13", {56, 176, 43, 16}, "Км/год");
-    Label8 = MakeLabel(c, "Label8", {160, 164, 6, 13}, "0");
-    Label10 = MakeLabel(c, "Label10", {128, 56, 24, 13}, "2000");
-    Label16 = MakeLabel(c, "Label16", {160, 32, 24, 13}, "2500");
-    Label11 = MakeLabel(c, "Label11", {208, 32, 24, 13}, "3000");
-    Label22 = MakeLabel(c, "Label22", {248, 56, 24, 13}, "3500");
-    Label23 = MakeLabel(c, "Label23", {264, 96, 24, 13}, "4000");
-    Label12 = MakeLabel(c, "Label12", {176, 176, 57, 16}, "Обороти");
-    Label4 = MakeLabel(c, "Label4", {240, 344, 7, 24}, "");
-    Label24 = MakeLabel(c, "Label24", {3, 304, 3, 13}, "");
-    Label25 = MakeLabel(c, "Label25", {609, 8, 3, 13}, "");
-    Label13->setFont(FontOfPoints(Label13, 10));
-    Label12->setFont(FontOfPoints(Label12, 10));
-    Label4->setFont(FontOfPoints(Label4, 14, true));
-    FitLabel(Label13);
-    FitLabel(Label12);
+    using controls::Label;
+    Label1 = Label(c, "Label1", {8, 0, 3, 13}, "");
+    Label2 = Label(c, "Label2", {32, 0, 3, 13}, "");
+    Label3 = Label(c, "Label3", {56, 0, 3, 13}, "");
+    Label5 = Label(c, "Label5", {280, 176, 20, 13}, "Fuel");
+    Label6 = Label(c, "Label6", {128, 296, 52, 13}, "Peredacha");
+    Label7 = Label(c, "Label7", {40, 164, 6, 13}, "0");
+    Label21 = Label(c, "Label21", {20, 144, 12, 13}, "10");
+    Label20 = Label(c, "Label20", {8, 120, 12, 13}, "20");
+    Label19 = Label(c, "Label19", {6, 96, 12, 13}, "40");
+    Label18 = Label(c, "Label18", {8, 71, 12, 13}, "60");
+    Label17 = Label(c, "Label17", {20, 51, 12, 13}, "80");
+    Label9 = Label(c, "Label9", {40, 36, 18, 13}, "100");
+    Label14 = Label(c, "Label14", {72, 32, 18, 13}, "120");
+    Label15 = Label(c, "Label15", {104, 36, 18, 13}, "140");
+    Label13 = Label(c, "Label13", {56, 176, 43, 16}, "Км/год", 10);
+    Label8 = Label(c, "Label8", {160, 164, 6, 13}, "0");
+    Label10 = Label(c, "Label10", {128, 56, 24, 13}, "2000");
+    Label16 = Label(c, "Label16", {160, 32, 24, 13}, "2500");
+    Label11 = Label(c, "Label11", {208, 32, 24, 13}, "3000");
+    Label22 = Label(c, "Label22", {248, 56, 24, 13}, "3500");
+    Label23 = Label(c, "Label23", {264, 96, 24, 13}, "4000");
+    Label12 = Label(c, "Label12", {176, 176, 57, 16}, "Обороти", 10);
+    Label4 = Label(c, "Label4", {240, 344, 7, 24}, "", 14, true);
+    Label24 = Label(c, "Label24", {3, 304, 3, 13}, "");
+    Label25 = Label(c, "Label25", {609, 8, 3, 13}, "");
 
     Image1 = new formkit::PictureBox(c);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(352, 0, 249, 281);
 
-    Edit1 = MakeEdit(c, "Edit1", {128, 208, 41, 21}, "0");
+    Edit1 = ReadOut(c, "Edit1", {128, 208, 41, 21}, "0");
     TrackBar1 =
         MakeTrackBar(c, "TrackBar1", {72, 312, 169, 45}, TrackBar::TrackBar1, Qt::Horizontal);
     TrackBar2 =
         MakeTrackBar(c, "TrackBar2", {280, 192, 45, 169}, TrackBar::TrackBar2, Qt::Vertical);
     TrackBar3 =
         MakeTrackBar(c, "TrackBar3", {96, 240, 105, 41}, TrackBar::TrackBar3, Qt::Horizontal);
-    Edit2 = MakeEdit(c, "Edit2", {0, 392, 105, 21}, "");
-    Edit3 = MakeEdit(c, "Edit3", {200, 392, 121, 21}, "");
+    Edit2 = ReadOut(c, "Edit2", {0, 392, 105, 21}, "");
+    Edit3 = ReadOut(c, "Edit3", {200, 392, 121, 21}, "");
 
     Memo1 = new formkit::LogMemo(c);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(352, 296, 249, 113);
-    Memo1->setEnabled(false);
-    Memo1->setFocusPolicy(Qt::NoFocus);
+    controls::DisplayOnly(Memo1);
 
     // Every key reaches the window itself: no control here takes the focus.
     setFocusPolicy(Qt::StrongFocus);
@@ -364,8 +332,7 @@ void TForm1::SetText(TextControl control, const std::string& utf8Text) {
         edit->setCursorPosition(0);
     }
     if (label != nullptr) {
-        label->setText(text);
-        FitLabel(label);
+        controls::SetCaption(label, text);
     }
 }
 
