@@ -14,6 +14,9 @@
 #include "formkit/PictureBox.h"
 #include "formkit/Timer.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +26,10 @@
 #include <QSlider>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace drivesim {
 
@@ -50,16 +56,17 @@ struct Needles {
     std::int32_t speed;
     QPoint speedometer;
     QPoint tachometer;
+    int revolutions; // the tachometer's scale where its needle points: beside "0" or "4000"
 };
 
 // The only speeds with needles: standstill and the five gears' top speeds.
 constexpr std::array<Needles, 6> kNeedles{{
-    {0, {50, 150}, {170, 150}},
-    {20, {30, 125}, {250, 100}},
-    {40, {28, 102}, {250, 100}},
-    {70, {40, 80}, {250, 100}},
-    {120, {80, 60}, {250, 100}},
-    {180, {110, 148}, {250, 100}},
+    {0, {50, 150}, {170, 150}, 0},
+    {20, {30, 125}, {250, 100}, 4000},
+    {40, {28, 102}, {250, 100}, 4000},
+    {70, {40, 80}, {250, 100}, 4000},
+    {120, {80, 60}, {250, 100}, 4000},
+    {180, {110, 148}, {250, 100}, 4000},
 }};
 
 void DrawNeedlePair(QPainter& painter, const Needles& needles) {
@@ -74,6 +81,111 @@ void DrawNeedles(QPainter& painter, std::int32_t speed) {
             DrawNeedlePair(painter, needles);
         }
     }
+}
+
+const Needles* NeedlesAt(std::int32_t speed) {
+    for (const Needles& needles : kNeedles) {
+        if (needles.speed == speed) {
+            return &needles;
+        }
+    }
+    return nullptr;
+}
+
+// What a screen reader reads as an element's value: a number (null when there is none) and its
+// text.
+struct Reading {
+    QVariant value;
+    QString text;
+};
+
+Reading SpeedometerReading() {
+    const std::int32_t speed = Car.GetSpeed();
+    return {speed, QStringLiteral("%1 км/год").arg(speed)};
+}
+
+Reading TachometerReading() {
+    const Needles* needles = NeedlesAt(Car.GetSpeed());
+    if (needles == nullptr) {
+        return {QVariant(), QStringLiteral("без стрілки")};
+    }
+    return {needles->revolutions, QStringLiteral("%1 об/хв").arg(needles->revolutions)};
+}
+
+// Something the window draws rather than a control (a dial, the clock made of three labels):
+// one element of its own for a screen reader, lying over the place where it is drawn. It draws
+// nothing, takes no focus and lets the mouse through, so the window looks and works as before.
+class ReadOnlyElement : public QWidget {
+public:
+    ReadOnlyElement(QWidget* parent, const char* name, QRect rect, QAccessible::Role role,
+                    const QString& accessibleName, std::function<Reading()> read,
+                    std::optional<std::pair<int, int>> range = std::nullopt)
+        : QWidget(parent), role(role), read(std::move(read)), range(range) {
+        setObjectName(QString::fromLatin1(name));
+        setGeometry(rect);
+        setAccessibleName(accessibleName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    const QAccessible::Role role;
+    const std::function<Reading()> read;
+    const std::optional<std::pair<int, int>> range; // minimum and maximum of a value
+};
+
+class ReadOnlyElementAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ReadOnlyElementAccessible(ReadOnlyElement* element)
+        : QAccessibleWidget(element, element->role), element_(element) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && element_->range) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return element_->read().text;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return element_->read().value; }
+    void setCurrentValue(const QVariant& value) override { (void)value; }
+    QVariant maximumValue() const override { return element_->range->second; }
+    QVariant minimumValue() const override { return element_->range->first; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    ReadOnlyElement* element_;
+};
+
+// The picture box is a picture to a screen reader; its name says what it shows.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(QWidget* picture)
+        : QAccessibleWidget(picture, QAccessible::Graphic) {}
+};
+
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    (void)className;
+    if (auto* element = dynamic_cast<ReadOnlyElement*>(object)) {
+        return new ReadOnlyElementAccessible(element);
+    }
+    if (auto* picture = dynamic_cast<formkit::PictureBox*>(object)) {
+        return new PictureAccessible(picture);
+    }
+    return nullptr;
+}
+
+QString TwoDigits(const QString& number) {
+    return number.rightJustified(2, QLatin1Char('0'));
 }
 
 QLineEdit* ReadOut(QWidget* parent, const char* name, QRect rect, const char* text) {
@@ -183,6 +295,40 @@ TForm1::TForm1() {
     Memo1->setGeometry(352, 296, 249, 113);
     controls::DisplayOnly(Memo1);
 
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    Edit1->setAccessibleName(QStringLiteral("Швидкість, км/год"));
+    Edit2->setAccessibleName(QStringLiteral("Ручник"));
+    Edit3->setAccessibleName(QStringLiteral("Стан автомобіля"));
+    Memo1->setAccessibleName(QStringLiteral("Журнал подій"));
+    TrackBar1->setAccessibleName(QStringLiteral("Передача"));
+    TrackBar2->setAccessibleName(QStringLiteral("Паливо"));
+    TrackBar3->setAccessibleName(QStringLiteral("Кермо"));
+    TrackBar2->setAccessibleDescription(QStringLiteral("1 — повний бак, 5 — порожній"));
+    TrackBar3->setAccessibleDescription(QStringLiteral("0 — ліворуч, 1 — прямо, 2 — праворуч"));
+    Image1->setAccessibleName(QString::fromUtf8(DescriptionOfPicture({})));
+    Label1->setAccessibleDescription(QStringLiteral("години"));
+    Label2->setAccessibleDescription(QStringLiteral("хвилини"));
+    Label3->setAccessibleDescription(QStringLiteral("секунди"));
+    Speedometer =
+        new ReadOnlyElement(c, "Speedometer", kSpeedometerDial, QAccessible::Dial,
+                            QStringLiteral("Спідометр"), SpeedometerReading, std::pair(0, 180));
+    Tachometer =
+        new ReadOnlyElement(c, "Tachometer", kTachometerDial, QAccessible::Dial,
+                            QStringLiteral("Тахометр"), TachometerReading, std::pair(0, 4000));
+    Clock = new ReadOnlyElement(
+        c, "Clock", {0, 0, 80, 13}, QAccessible::Clock, QStringLiteral("Годинник"), [this] {
+            if (Label1->text().isEmpty()) {
+                return Reading{QVariant(), QString()};
+            }
+            return Reading{QVariant(), Label1->text() + QLatin1Char(':') +
+                                           TwoDigits(Label2->text()) + QLatin1Char(':') +
+                                           TwoDigits(Label3->text())};
+        });
+
     // Every key reaches the window itself: no control here takes the focus.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
@@ -222,11 +368,13 @@ QPoint TForm1::ClientOrigin() const {
 
 void TForm1::FormActivate() {
     drivesim::FormActivate();
+    AnnounceDials();
 }
 
 void TForm1::FormKeyDown(QKeyEvent& event) {
     if (const std::uint16_t key = VirtualKeyOf(event); key != 0) {
         drivesim::FormKeyDown(key);
+        AnnounceDials();
     }
 }
 
@@ -249,10 +397,12 @@ void TForm1::FormPaint(QPainter& painter) {
 
 void TForm1::Timer1Timer() {
     formkit::guarded([] { drivesim::Timer1Timer(); });
+    AnnounceDials();
 }
 
 void TForm1::Timer2Timer() {
     formkit::guarded([] { drivesim::Timer2Timer(); });
+    AnnounceDials();
 }
 
 void TForm1::N2Click() {
@@ -275,10 +425,31 @@ void TForm1::N3Click() {
 
 void TForm1::N4Click() {
     formkit::guarded([] { drivesim::N4Click(); });
+    AnnounceDials();
 }
 
 void TForm1::N5Click() {
     formkit::guarded([] { drivesim::N5Click(); });
+    AnnounceDials();
+}
+
+void TForm1::AnnounceDials() {
+    const std::int32_t speed = Car.GetSpeed();
+    if (speed == announcedSpeed_) {
+        return;
+    }
+    const QVariant revolutions = TachometerReading().value;
+    announcedSpeed_ = speed;
+    AnnounceValueChange(Speedometer, speed);
+    if (revolutions != announcedRevolutions_) {
+        announcedRevolutions_ = revolutions;
+        AnnounceValueChange(Tachometer, revolutions);
+    }
+}
+
+void TForm1::AnnounceValueChange(QWidget* element, const QVariant& value) {
+    QAccessibleValueChangeEvent change(element, value);
+    QAccessible::updateAccessibility(&change);
 }
 
 QSlider* TForm1::slider(TrackBar bar) const {
@@ -371,6 +542,7 @@ void TForm1::DrawZeroNeedles() {
 
 void TForm1::LoadPicture(const std::string& fileName) {
     Image1->LoadFromFile(QString::fromStdString(fileName));
+    Image1->setAccessibleName(QString::fromUtf8(DescriptionOfPicture(fileName)));
 }
 
 } // namespace drivesim

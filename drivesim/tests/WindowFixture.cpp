@@ -20,6 +20,11 @@ void PaintCountingForm1::FormPaint(QPainter& painter) {
     paints.push_back({area, RepaintRequest});
 }
 
+void PaintCountingForm1::AnnounceValueChange(QWidget* element, const QVariant& value) {
+    valueChanges.push_back({element->objectName(), value});
+    TForm1::AnnounceValueChange(element, value);
+}
+
 WindowTest::WindowTest() {
     ResetProgramState();
     UseTime(TimeGivingDraws(0, 0));
