@@ -313,6 +313,9 @@ TForm1::TForm1() {
     Label1->setAccessibleDescription(QStringLiteral("години"));
     Label2->setAccessibleDescription(QStringLiteral("хвилини"));
     Label3->setAccessibleDescription(QStringLiteral("секунди"));
+    Label4->setAccessibleDescription(QStringLiteral("передача"));
+    Label24->setAccessibleDescription(QStringLiteral("кермо: L ліворуч, N прямо, R праворуч"));
+    Label25->setAccessibleDescription(QStringLiteral("лічильник реакції"));
     Speedometer =
         new ReadOnlyElement(c, "Speedometer", kSpeedometerDial, QAccessible::Dial,
                             QStringLiteral("Спідометр"), SpeedometerReading, std::pair(0, 180));

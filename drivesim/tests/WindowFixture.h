@@ -43,6 +43,10 @@ protected:
     void AnnounceValueChange(QWidget* element, const QVariant& value) override;
 };
 
+// The accessible tree below a window as a screen reader sees it, one element a line, indented by
+// depth: role, name in quotes, then "= value" where there is one.
+QString AccessibleTree(QWidget* window);
+
 // A key press as a keyboard delivers it.
 struct KeyPress {
     int key;
