@@ -1,10 +1,10 @@
 #include "Main_Cond.h"
 
 #include "PrkWrk.h"
-#include "WindowControls.h"
 
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
+#include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace dispatchsim {
+
+namespace controls = formkit::controls;
 
 TForm1* Form1 = nullptr;
 

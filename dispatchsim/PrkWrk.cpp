@@ -1,10 +1,10 @@
 #include "PrkWrk.h"
 
 #include "Main_Cond.h"
-#include "WindowControls.h"
 
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
+#include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"
@@ -20,6 +20,8 @@
 #include <string>
 
 namespace dispatchsim {
+
+namespace controls = formkit::controls;
 
 TForm2* Form2 = nullptr;
 FleetRun Fleet;

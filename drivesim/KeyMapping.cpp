@@ -1,5 +1,7 @@
 #include "KeyMapping.h"
 
+#include "model/VirtualKey.h"
+
 #include <QChar>
 #include <QKeyEvent>
 #include <QtGlobal>
@@ -10,13 +12,6 @@
 namespace drivesim {
 
 namespace {
-
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kSpace = 32;
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kUp = 38;
-constexpr std::uint16_t kRight = 39;
-constexpr std::uint16_t kDown = 40;
 
 bool IsLatinLetter(int code) {
     return code >= 'A' && code <= 'Z';
@@ -30,17 +25,17 @@ std::uint16_t CodeOfNamedKey(int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return kEnter;
+        return VirtualKey::Enter;
     case Qt::Key_Space:
-        return kSpace;
+        return VirtualKey::Space;
     case Qt::Key_Left:
-        return kLeft;
+        return VirtualKey::Left;
     case Qt::Key_Up:
-        return kUp;
+        return VirtualKey::Up;
     case Qt::Key_Right:
-        return kRight;
+        return VirtualKey::Right;
     case Qt::Key_Down:
-        return kDown;
+        return VirtualKey::Down;
     default:
         return 0;
     }
@@ -83,8 +78,9 @@ std::uint16_t VirtualKeyOf(const QKeyEvent& event) {
     const quint32 virtualKey = event.nativeVirtualKey();
     if (virtualKey != 0) {
         const int code = static_cast<int>(virtualKey);
-        const bool known = IsLatinLetter(code) || code == kEnter || code == kSpace ||
-                           (code >= kLeft && code <= kDown);
+        const bool known = IsLatinLetter(code) || code == VirtualKey::Enter ||
+                           code == VirtualKey::Space ||
+                           (code >= VirtualKey::Left && code <= VirtualKey::Down);
         return known ? static_cast<std::uint16_t>(code) : 0;
     }
 #endif

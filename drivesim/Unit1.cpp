@@ -8,12 +8,15 @@
 
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
+#include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/LogMemo.h"
 #include "formkit/PictureBox.h"
 #include "formkit/Timer.h"
 
-#include <QFont>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,13 +26,18 @@
 #include <QSlider>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace drivesim {
 
 TForm1* Form1 = nullptr;
 
 namespace {
+
+namespace controls = formkit::controls;
 
 constexpr int kClientWidth = 642;
 constexpr int kClientHeight = 420;
@@ -39,6 +47,8 @@ constexpr int kDialGrey = 10789024;
 // Bounded by (20, 50) to (140, 170) and (140, 50) to (260, 170): they touch at (140, 110).
 constexpr QRect kSpeedometerDial(20, 50, 120, 120);
 constexpr QRect kTachometerDial(140, 50, 120, 120);
+// Both discs with their red outline (2 px wide, half of it outside the bounding rectangles).
+constexpr QRect kDials(QPoint(19, 49), QPoint(261, 171));
 constexpr QPoint kSpeedometerHub(80, 110);
 constexpr QPoint kTachometerHub(200, 110);
 
@@ -46,16 +56,17 @@ struct Needles {
     std::int32_t speed;
     QPoint speedometer;
     QPoint tachometer;
+    int revolutions; // the tachometer's scale where its needle points: beside "0" or "4000"
 };
 
 // The only speeds with needles: standstill and the five gears' top speeds.
 constexpr std::array<Needles, 6> kNeedles{{
-    {0, {50, 150}, {170, 150}},
-    {20, {30, 125}, {250, 100}},
-    {40, {28, 102}, {250, 100}},
-    {70, {40, 80}, {250, 100}},
-    {120, {80, 60}, {250, 100}},
-    {180, {110, 148}, {250, 100}},
+    {0, {50, 150}, {170, 150}, 0},
+    {20, {30, 125}, {250, 100}, 4000},
+    {40, {28, 102}, {250, 100}, 4000},
+    {70, {40, 80}, {250, 100}, 4000},
+    {120, {80, 60}, {250, 100}, 4000},
+    {180, {110, 148}, {250, 100}, 4000},
 }};
 
 void DrawNeedlePair(QPainter& painter, const Needles& needles) {
@@ -72,35 +83,114 @@ void DrawNeedles(QPainter& painter, std::int32_t speed) {
     }
 }
 
-QFont FontOfPoints(const QWidget* widget, int points, bool bold = false) {
-    QFont font = widget->font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Labels size themselves to their text from their top-left corner; an empty one keeps the
-// layout's size.
-void FitLabel(QLabel* label) {
-    if (!label->text().isEmpty()) {
-        label->resize(label->sizeHint());
+const Needles* NeedlesAt(std::int32_t speed) {
+    for (const Needles& needles : kNeedles) {
+        if (needles.speed == speed) {
+            return &needles;
+        }
     }
+    return nullptr;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect rect, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(rect);
-    FitLabel(label);
-    return label;
+// What a screen reader reads as an element's value: a number (null when there is none) and its
+// text.
+struct Reading {
+    QVariant value;
+    QString text;
+};
+
+Reading SpeedometerReading() {
+    const std::int32_t speed = Car.GetSpeed();
+    return {speed, QStringLiteral("%1 км/год").arg(speed)};
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect rect, const char* text) {
-    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(rect);
-    edit->setEnabled(false);
-    edit->setFocusPolicy(Qt::NoFocus);
+Reading TachometerReading() {
+    const Needles* needles = NeedlesAt(Car.GetSpeed());
+    if (needles == nullptr) {
+        return {QVariant(), QStringLiteral("без стрілки")};
+    }
+    return {needles->revolutions, QStringLiteral("%1 об/хв").arg(needles->revolutions)};
+}
+
+// Something the window draws rather than a control (a dial, the clock made of three labels):
+// one element of its own for a screen reader, lying over the place where it is drawn. It draws
+// nothing, takes no focus and lets the mouse through, so the window looks and works as before.
+class ReadOnlyElement : public QWidget {
+public:
+    ReadOnlyElement(QWidget* parent, const char* name, QRect rect, QAccessible::Role role,
+                    const QString& accessibleName, std::function<Reading()> read,
+                    std::optional<std::pair<int, int>> range = std::nullopt)
+        : QWidget(parent), role(role), read(std::move(read)), range(range) {
+        setObjectName(QString::fromLatin1(name));
+        setGeometry(rect);
+        setAccessibleName(accessibleName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    const QAccessible::Role role;
+    const std::function<Reading()> read;
+    const std::optional<std::pair<int, int>> range; // minimum and maximum of a value
+};
+
+class ReadOnlyElementAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ReadOnlyElementAccessible(ReadOnlyElement* element)
+        : QAccessibleWidget(element, element->role), element_(element) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && element_->range) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return element_->read().text;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return element_->read().value; }
+    void setCurrentValue(const QVariant& value) override { (void)value; }
+    QVariant maximumValue() const override { return element_->range->second; }
+    QVariant minimumValue() const override { return element_->range->first; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    ReadOnlyElement* element_;
+};
+
+// The picture box is a picture to a screen reader; its name says what it shows.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(QWidget* picture)
+        : QAccessibleWidget(picture, QAccessible::Graphic) {}
+};
+
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    (void)className;
+    if (auto* element = dynamic_cast<ReadOnlyElement*>(object)) {
+        return new ReadOnlyElementAccessible(element);
+    }
+    if (auto* picture = dynamic_cast<formkit::PictureBox*>(object)) {
+        return new PictureAccessible(picture);
+    }
+    return nullptr;
+}
+
+QString TwoDigits(const QString& number) {
+    return number.rightJustified(2, QLatin1Char('0'));
+}
+
+QLineEdit* ReadOut(QWidget* parent, const char* name, QRect rect, const char* text) {
+    QLineEdit* edit = controls::Edit(parent, name, rect, text);
+    controls::DisplayOnly(edit);
     return edit;
 }
 
@@ -121,17 +211,14 @@ QSlider* MakeTrackBar(QWidget* parent, const char* name, QRect rect, TrackBar ba
     } else {
         slider->setTickPosition(QSlider::TicksBelow);
     }
-    slider->setEnabled(false);
-    slider->setFocusPolicy(Qt::NoFocus);
+    controls::DisplayOnly(slider);
     return slider;
 }
 
 } // namespace
 
 TForm1::TForm1() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    controls::SetFixedWindowFlags(this);
     SetCaption(QStringLiteral("Vorna Sedan"));
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
 
@@ -162,56 +249,88 @@ TForm1::TForm1() {
     setFixedSize(kClientWidth, menuHeight + kClientHeight);
 
     QWidget* c = Client;
-    Label1 = MakeLabel(c, "Label1", {8, 0, 3, 13}, "");
-    Label2 = MakeLabel(c, "Label2", {32, 0, 3, 13}, "");
-    Label3 = MakeLabel(c, "Label3", {56, 0, 3, 13}, "");
-    Label5 = MakeLabel(c, "Label5", {280, 176, 20, 13}, "Fuel");
-    Label6 = MakeLabel(c, "Label6", {128, 296, 52, 13}, "Peredacha");
-    Label7 = MakeLabel(c, "Label7", {40, 164, 6, 13}, "0");
-    Label21 = MakeLabel(c, "Label21", {20, 144, 12, 13}, "10");
-    Label20 = MakeLabel(c, "Label20", {8, 120, 12, 13}, "20");
-    Label19 = MakeLabel(c, "Label19", {6, 96, 12, 13}, "40");
-    Label18 = MakeLabel(c, "Label18", {8, 71, 12, 13}, "60");
-    Label17 = MakeLabel(c, "Label17", {20, 51, 12, 13}, "80");
-    Label9 = MakeLabel(c, "Label9", {40, 36, 18, 13}, "100");
-    Label14 = MakeLabel(c, "Label14", {72, 32, 18, 13}, "120");
-    Label15 = MakeLabel(c, "Label15", {104, 36, 18, 13}, "140");
-    Label13 = MakeLabel(c, "Label13", {56, 176, 43, 16}, "Км/год");
-    Label8 = MakeLabel(c, "Label8", {160, 164, 6, 13}, "0");
-    Label10 = MakeLabel(c, "Label10", {128, 56, 24, 13}, "2000");
-    Label16 = MakeLabel(c, "Label16", {160, 32, 24, 13}, "2500");
-    Label11 = MakeLabel(c, "Label11", {208, 32, 24, 13}, "3000");
-    Label22 = MakeLabel(c, "Label22", {248, 56, 24, 13}, "3500");
-    Label23 = MakeLabel(c, "Label23", {264, 96, 24, 13}, "4000");
-    Label12 = MakeLabel(c, "Label12", {176, 176, 57, 16}, "Обороти");
-    Label4 = MakeLabel(c, "Label4", {240, 344, 7, 24}, "");
-    Label24 = MakeLabel(c, "Label24", {3, 304, 3, 13}, "");
-    Label25 = MakeLabel(c, "Label25", {609, 8, 3, 13}, "");
-    Label13->setFont(FontOfPoints(Label13, 10));
-    Label12->setFont(FontOfPoints(Label12, 10));
-    Label4->setFont(FontOfPoints(Label4, 14, true));
-    FitLabel(Label13);
-    FitLabel(Label12);
+    using controls::Label;
+    Label1 = Label(c, "Label1", {8, 0, 3, 13}, "");
+    Label2 = Label(c, "Label2", {32, 0, 3, 13}, "");
+    Label3 = Label(c, "Label3", {56, 0, 3, 13}, "");
+    Label5 = Label(c, "Label5", {280, 176, 20, 13}, "Fuel");
+    Label6 = Label(c, "Label6", {128, 296, 52, 13}, "Peredacha");
+    Label7 = Label(c, "Label7", {40, 164, 6, 13}, "0");
+    Label21 = Label(c, "Label21", {20, 144, 12, 13}, "10");
+    Label20 = Label(c, "Label20", {8, 120, 12, 13}, "20");
+    Label19 = Label(c, "Label19", {6, 96, 12, 13}, "40");
+    Label18 = Label(c, "Label18", {8, 71, 12, 13}, "60");
+    Label17 = Label(c, "Label17", {20, 51, 12, 13}, "80");
+    Label9 = Label(c, "Label9", {40, 36, 18, 13}, "100");
+    Label14 = Label(c, "Label14", {72, 32, 18, 13}, "120");
+    Label15 = Label(c, "Label15", {104, 36, 18, 13}, "140");
+    Label13 = Label(c, "Label13", {56, 176, 43, 16}, "Км/год", 10);
+    Label8 = Label(c, "Label8", {160, 164, 6, 13}, "0");
+    Label10 = Label(c, "Label10", {128, 56, 24, 13}, "2000");
+    Label16 = Label(c, "Label16", {160, 32, 24, 13}, "2500");
+    Label11 = Label(c, "Label11", {208, 32, 24, 13}, "3000");
+    Label22 = Label(c, "Label22", {248, 56, 24, 13}, "3500");
+    Label23 = Label(c, "Label23", {264, 96, 24, 13}, "4000");
+    Label12 = Label(c, "Label12", {176, 176, 57, 16}, "Обороти", 10);
+    Label4 = Label(c, "Label4", {240, 344, 7, 24}, "", 14, true);
+    Label24 = Label(c, "Label24", {3, 304, 3, 13}, "");
+    Label25 = Label(c, "Label25", {609, 8, 3, 13}, "");
 
     Image1 = new formkit::PictureBox(c);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(352, 0, 249, 281);
 
-    Edit1 = MakeEdit(c, "Edit1", {128, 208, 41, 21}, "0");
+    Edit1 = ReadOut(c, "Edit1", {128, 208, 41, 21}, "0");
     TrackBar1 =
         MakeTrackBar(c, "TrackBar1", {72, 312, 169, 45}, TrackBar::TrackBar1, Qt::Horizontal);
     TrackBar2 =
         MakeTrackBar(c, "TrackBar2", {280, 192, 45, 169}, TrackBar::TrackBar2, Qt::Vertical);
     TrackBar3 =
         MakeTrackBar(c, "TrackBar3", {96, 240, 105, 41}, TrackBar::TrackBar3, Qt::Horizontal);
-    Edit2 = MakeEdit(c, "Edit2", {0, 392, 105, 21}, "");
-    Edit3 = MakeEdit(c, "Edit3", {200, 392, 121, 21}, "");
+    Edit2 = ReadOut(c, "Edit2", {0, 392, 105, 21}, "");
+    Edit3 = ReadOut(c, "Edit3", {200, 392, 121, 21}, "");
 
     Memo1 = new formkit::LogMemo(c);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(352, 296, 249, 113);
-    Memo1->setEnabled(false);
-    Memo1->setFocusPolicy(Qt::NoFocus);
+    controls::DisplayOnly(Memo1);
+
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    Edit1->setAccessibleName(QStringLiteral("Швидкість, км/год"));
+    Edit2->setAccessibleName(QStringLiteral("Ручник"));
+    Edit3->setAccessibleName(QStringLiteral("Стан автомобіля"));
+    Memo1->setAccessibleName(QStringLiteral("Журнал подій"));
+    TrackBar1->setAccessibleName(QStringLiteral("Передача"));
+    TrackBar2->setAccessibleName(QStringLiteral("Паливо"));
+    TrackBar3->setAccessibleName(QStringLiteral("Кермо"));
+    TrackBar2->setAccessibleDescription(QStringLiteral("1 — повний бак, 5 — порожній"));
+    TrackBar3->setAccessibleDescription(QStringLiteral("0 — ліворуч, 1 — прямо, 2 — праворуч"));
+    Image1->setAccessibleName(QString::fromUtf8(DescriptionOfPicture({})));
+    Label1->setAccessibleDescription(QStringLiteral("години"));
+    Label2->setAccessibleDescription(QStringLiteral("хвилини"));
+    Label3->setAccessibleDescription(QStringLiteral("секунди"));
+    Label4->setAccessibleDescription(QStringLiteral("передача"));
+    Label24->setAccessibleDescription(QStringLiteral("кермо: L ліворуч, N прямо, R праворуч"));
+    Label25->setAccessibleDescription(QStringLiteral("лічильник реакції"));
+    Speedometer =
+        new ReadOnlyElement(c, "Speedometer", kSpeedometerDial, QAccessible::Dial,
+                            QStringLiteral("Спідометр"), SpeedometerReading, std::pair(0, 180));
+    Tachometer =
+        new ReadOnlyElement(c, "Tachometer", kTachometerDial, QAccessible::Dial,
+                            QStringLiteral("Тахометр"), TachometerReading, std::pair(0, 4000));
+    Clock = new ReadOnlyElement(
+        c, "Clock", {0, 0, 80, 13}, QAccessible::Clock, QStringLiteral("Годинник"), [this] {
+            if (Label1->text().isEmpty()) {
+                return Reading{QVariant(), QString()};
+            }
+            return Reading{QVariant(), Label1->text() + QLatin1Char(':') +
+                                           TwoDigits(Label2->text()) + QLatin1Char(':') +
+                                           TwoDigits(Label3->text())};
+        });
 
     // Every key reaches the window itself: no control here takes the focus.
     setFocusPolicy(Qt::StrongFocus);
@@ -252,11 +371,13 @@ QPoint TForm1::ClientOrigin() const {
 
 void TForm1::FormActivate() {
     drivesim::FormActivate();
+    AnnounceDials();
 }
 
 void TForm1::FormKeyDown(QKeyEvent& event) {
     if (const std::uint16_t key = VirtualKeyOf(event); key != 0) {
         drivesim::FormKeyDown(key);
+        AnnounceDials();
     }
 }
 
@@ -272,18 +393,19 @@ void TForm1::FormPaint(QPainter& painter) {
     if (RepaintRequest != 0) {
         RepaintRequest = 0;
         // Qt paints nothing from inside a paint: the one further full repaint comes straight
-        // from the event loop, and finds the flag clear.
-        QMetaObject::invokeMethod(
-            this, [this] { Refresh(); }, Qt::QueuedConnection);
+        // from the event loop and finds the flag clear, unless a Refresh() has done it first.
+        QueueRefresh();
     }
 }
 
 void TForm1::Timer1Timer() {
     formkit::guarded([] { drivesim::Timer1Timer(); });
+    AnnounceDials();
 }
 
 void TForm1::Timer2Timer() {
     formkit::guarded([] { drivesim::Timer2Timer(); });
+    AnnounceDials();
 }
 
 void TForm1::N2Click() {
@@ -306,10 +428,31 @@ void TForm1::N3Click() {
 
 void TForm1::N4Click() {
     formkit::guarded([] { drivesim::N4Click(); });
+    AnnounceDials();
 }
 
 void TForm1::N5Click() {
     formkit::guarded([] { drivesim::N5Click(); });
+    AnnounceDials();
+}
+
+void TForm1::AnnounceDials() {
+    const std::int32_t speed = Car.GetSpeed();
+    if (speed == announcedSpeed_) {
+        return;
+    }
+    const QVariant revolutions = TachometerReading().value;
+    announcedSpeed_ = speed;
+    AnnounceValueChange(Speedometer, speed);
+    if (revolutions != announcedRevolutions_) {
+        announcedRevolutions_ = revolutions;
+        AnnounceValueChange(Tachometer, revolutions);
+    }
+}
+
+void TForm1::AnnounceValueChange(QWidget* element, const QVariant& value) {
+    QAccessibleValueChangeEvent change(element, value);
+    QAccessible::updateAccessibility(&change);
 }
 
 QSlider* TForm1::slider(TrackBar bar) const {
@@ -363,8 +506,7 @@ void TForm1::SetText(TextControl control, const std::string& utf8Text) {
         edit->setCursorPosition(0);
     }
     if (label != nullptr) {
-        label->setText(text);
-        FitLabel(label);
+        controls::SetCaption(label, text);
     }
 }
 
@@ -389,18 +531,21 @@ void TForm1::Refresh() {
 }
 
 void TForm1::DrawZeroNeedles() {
-    // Qt paints only inside a paint: the needles stay drawn over the dials until the next full
-    // refresh paints the discs over them.
-    PaintOver([this](QPainter& painter) {
-        painter.save();
-        painter.translate(ClientOrigin());
-        DrawNeedlePair(painter, kNeedles[0]);
-        painter.restore();
-    });
+    // Qt paints only inside a paint: the needles stay drawn over the dials until the discs are
+    // painted over them whole, by the next refresh or a full repaint from the window system.
+    PaintOver(
+        [this](QPainter& painter) {
+            painter.save();
+            painter.translate(ClientOrigin());
+            DrawNeedlePair(painter, kNeedles[0]);
+            painter.restore();
+        },
+        kDials.translated(ClientOrigin()));
 }
 
 void TForm1::LoadPicture(const std::string& fileName) {
     Image1->LoadFromFile(QString::fromStdString(fileName));
+    Image1->setAccessibleName(QString::fromUtf8(DescriptionOfPicture(fileName)));
 }
 
 } // namespace drivesim

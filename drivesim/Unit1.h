@@ -4,6 +4,7 @@
 #include "model/Dashboard.h"
 
 #include <QPoint>
+#include <QVariant>
 
 #include <cstdint>
 #include <string>
@@ -95,10 +96,17 @@ public:
     QSlider* TrackBar2;
     QSlider* TrackBar3;
     formkit::LogMemo* Memo1;
+    // What a screen reader reads where the window draws: the two dials and the clock.
+    QWidget* Speedometer;
+    QWidget* Tachometer;
+    QWidget* Clock;
     formkit::Timer* Timer1;
     formkit::Timer* Timer2;
 
 protected:
+    // Tells a screen reader, if one is active, that an element's value is now `value`.
+    virtual void AnnounceValueChange(QWidget* element, const QVariant& value);
+
     void FormActivate() override;
     void FormKeyDown(QKeyEvent& event) override;
     void FormPaint(QPainter& painter) override;
@@ -106,6 +114,11 @@ protected:
 private:
     void FormCreate();
     QSlider* slider(TrackBar bar) const;
+    // Tells a screen reader the dials' new values once the speed has changed.
+    void AnnounceDials();
+
+    std::int32_t announcedSpeed_ = 0;
+    QVariant announcedRevolutions_ = 0;
 };
 
 // The program's main window; set by the start-up (or a test) and cleared when it goes.

@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "formkit/Colors.h"
+#include "formkit/Controls.h"
 
 #include <QPalette>
 #include <QStringList>
@@ -26,9 +27,7 @@ const char* const kHelpLines[] = {
 } // namespace
 
 TForm2::TForm2() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    formkit::controls::SetFixedWindowFlags(this);
     SetCaption(QStringLiteral("Справка"));
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
     setFixedSize(267, 372);

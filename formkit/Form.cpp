@@ -4,6 +4,7 @@
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -202,9 +203,20 @@ void Form::paintEvent(QPaintEvent* event) {
     painter_ = &painter;
     paintRegion_ = event->region();
     runFormPaint(painter);
+    // Only a paint to the screen counts: grab() and render() paint the window as it stands.
+    QBackingStore* store = backingStore();
+    if (store == nullptr || redirected(nullptr) == store->paintDevice()) {
+        std::erase_if(overlays_, [this](const Overlay& overlay) {
+            return overlay.painted && !overlay.area.isEmpty() &&
+                   (QRegion(overlay.area) - paintRegion_).isEmpty();
+        });
+        for (Overlay& overlay : overlays_) {
+            overlay.painted = true;
+        }
+    }
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
         // By index: an overlay may call Refresh() or PaintOver() and change the list.
-        auto draw = overlays_[i];
+        auto draw = overlays_[i].draw;
         try {
             draw(painter);
         } catch (...) {
@@ -218,6 +230,7 @@ void Form::Refresh() {
     overlays_.clear();
     if (painter_ == nullptr) {
         repaint();
+        refreshQueued_ = false;
         return;
     }
     // Qt refuses a repaint from inside a paint: redo this paint in place instead.
@@ -229,10 +242,26 @@ void Form::Refresh() {
     if (!(QRegion(rect()) - paintRegion_).isEmpty()) {
         update();
     }
+    refreshQueued_ = false;
 }
 
-void Form::PaintOver(std::function<void(QPainter&)> draw) {
-    overlays_.push_back(std::move(draw));
+void Form::QueueRefresh() {
+    if (refreshQueued_) {
+        return;
+    }
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshQueued_) {
+                Refresh();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void Form::PaintOver(std::function<void(QPainter&)> draw, QRect area) {
+    overlays_.push_back({std::move(draw), area});
     update();
 }
 

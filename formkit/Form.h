@@ -74,11 +74,18 @@ public:
     // Repaints the whole client area synchronously: the background, FormPaint and the controls,
     // before it returns. Called from inside FormPaint, it erases and runs FormPaint once more,
     // nested, on the same painter (anything outside the area being painted follows at once after
-    // this paint). Drawings made with PaintOver are dropped.
+    // this paint). Drawings made with PaintOver are dropped. It fulfils a QueueRefresh() still
+    // pending, also one asked for by the paint it runs.
     void Refresh();
+    // Asks for one Refresh() from the event loop, for a paint handler (Qt paints nothing from
+    // inside a paint). A Refresh() that comes first fulfils it, so that drawings made after that
+    // Refresh() stay: the window ends as if the repaint had run nested at once.
+    void QueueRefresh();
     // Draws on the window's surface outside a paint, as a canvas would: `draw` is painted over
-    // FormPaint's output from now on, until the next Refresh().
-    void PaintOver(std::function<void(QPainter&)> draw);
+    // FormPaint's output from now on, until the next Refresh(), or until a later paint covers the
+    // whole of `area` (a non-empty rectangle of the window): such a paint, by the window system
+    // when the window is shown again or uncovered, draws what FormPaint draws there now.
+    void PaintOver(std::function<void(QPainter&)> draw, QRect area = QRect());
 
 protected:
     virtual void FormActivate() {}
@@ -105,7 +112,13 @@ private:
     QEventLoop* modalLoop_ = nullptr;
     QPainter* painter_ = nullptr;
     QRegion paintRegion_;
-    std::vector<std::function<void(QPainter&)>> overlays_;
+    struct Overlay {
+        std::function<void(QPainter&)> draw;
+        QRect area;
+        bool painted = false; // the first paint after PaintOver is its own and keeps it
+    };
+    std::vector<Overlay> overlays_;
+    bool refreshQueued_ = false;
 };
 
 } // namespace formkit

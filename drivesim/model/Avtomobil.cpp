@@ -124,6 +124,29 @@ bool IsAccident(const Avtomobil& car, AccidentWhen when) {
 
 } // namespace
 
+std::string_view DescriptionOfPicture(std::string_view fileName) {
+    struct Description {
+        std::string_view fileName;
+        std::string_view text;
+    };
+    static constexpr std::array<Description, 8> descriptions{{
+        {"1.bmp", "Небезпека на дорозі зліва"},
+        {"2.bmp", "Небезпека на дорозі справа"},
+        {"3.bmp", "Небезпека на дорозі по центру"},
+        {"4.bmp", "Аварія: лобове зіткнення"},
+        {"5.bmp", "Знак: обмеження швидкості 50 км/год"},
+        {"6.bmp", "Світлофор: червоне світло, проїзд заборонено"},
+        {"7.bmp", "Світлофор над дорогою: червоне світло, проїзд заборонено"},
+        {"8.bmp", "Аварія: зіткнення на перехресті"},
+    }};
+    for (const Description& description : descriptions) {
+        if (description.fileName == fileName) {
+            return description.text;
+        }
+    }
+    return "Дорога вільна";
+}
+
 void ResetProgramState() {
     Car = Avtomobil{};
     Hours = 0;

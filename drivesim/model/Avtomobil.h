@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace drivesim {
@@ -74,5 +75,9 @@ extern std::int32_t ReactionTicks;
 // Back to the state at program start: the record and every global above zero. The dashboard
 // and the time source are left as they are.
 void ResetProgramState();
+
+// What a road picture shows, in words, for those who cannot see Image1: by the picture's file
+// name, and that the road is clear for an empty name (no picture yet) or a name it does not know.
+std::string_view DescriptionOfPicture(std::string_view fileName);
 
 } // namespace drivesim

@@ -1,25 +1,13 @@
 #pragma once
 
+#include "model/VirtualKey.h"
+
 #include <cstdint>
 
 // What the main window's handlers do, one function per handler. Each acts on the program-wide
 // car and clock and writes through the dashboard given to SetDashboard; the window calls them
 // from its own handlers and adds nothing.
 namespace drivesim {
-
-// The virtual-key codes FormKeyDown knows; the window maps its physical keys to them.
-namespace VirtualKey {
-inline constexpr std::uint16_t Enter = 13;
-inline constexpr std::uint16_t Space = 32;
-inline constexpr std::uint16_t Up = 38;
-inline constexpr std::uint16_t Down = 40;
-inline constexpr std::uint16_t A = 65;
-inline constexpr std::uint16_t D = 68;
-inline constexpr std::uint16_t S = 83;
-inline constexpr std::uint16_t V = 86;
-inline constexpr std::uint16_t W = 87;
-inline constexpr std::uint16_t Z = 90;
-} // namespace VirtualKey
 
 // Activation of the main window: engine off, the car's initial state, the start prompt.
 void FormActivate();

@@ -22,9 +22,13 @@ void SetTimeSource(TimeSource source) {
     CurrentTimeSource() = source ? std::move(source) : TimeSource(SystemTime);
 }
 
+int FirstValueOfSecond(std::time_t time) {
+    std::srand(static_cast<unsigned>(time));
+    return std::rand();
+}
+
 std::int32_t RandomBelow(std::int32_t n) {
-    std::srand(static_cast<unsigned>(CurrentTimeSource()()));
-    const int value = std::rand();
+    const int value = FirstValueOfSecond(CurrentTimeSource()());
     if (n <= 0) {
         return 0;
     }

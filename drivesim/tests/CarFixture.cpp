@@ -1,13 +1,12 @@
 #include "CarFixture.h"
 
-#include <cstdlib>
+#include "model/RandomBelow.h"
 
 namespace drivesim::testing {
 
 std::time_t TimeGivingDraws(std::int32_t groupDraw, std::int32_t subDraw) {
     for (std::time_t time = 1; time < 1'000'000; ++time) {
-        std::srand(static_cast<unsigned>(time));
-        const int value = std::rand();
+        const int value = FirstValueOfSecond(time);
         if (value % 3 == groupDraw && value % 5 == subDraw) {
             return time;
         }

@@ -164,5 +164,72 @@ TEST_F(Dials, ZeroNeedlesFromTheSKeyStayUntilTheNextFullRepaint) {
     ExpectNeedles(ClientImage(), {});
 }
 
+TEST_F(Dials, ZeroNeedlesDrawnAfterARefreshOutliveTheRepaintRequestedBeforeIt) {
+    StartEngine();
+    ShiftUpTo(1);
+    // W to 19 asks for a full repaint; S presses down to 5 before any paint runs.
+    Press(Qt::Key_W, 19);
+    ASSERT_EQ(RepaintRequest, 1);
+    Press(Qt::Key_S, 14);
+    ASSERT_EQ(Car.Speed, 5);
+
+    ProcessEvents();
+
+    EXPECT_EQ(RepaintRequest, 0);
+    ExpectDiscs(ClientImage());
+    ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
+}
+
+TEST_F(Dials, ZeroNeedlesGoWithAFullRepaintOfTheDialsAndStayThroughSmallerOnes) {
+    struct Case {
+        const char* name;
+        void (*paint)(TForm1& form);
+        bool needlesStay;
+    };
+    const Case cases[] = {
+        {"a clock label repaints", [](TForm1& form) { form.SetText(TextControl::Label3, "7"); },
+         true},
+        {"half of the speedometer is uncovered",
+         [](TForm1& form) {
+             form.update(QRect(form.ClientOrigin() + QPoint(20, 50), QSize(60, 120)));
+         },
+         true},
+        {"the dials are uncovered",
+         [](TForm1& form) {
+             form.update(QRect(form.ClientOrigin() + QPoint(0, 30), QSize(300, 160)));
+         },
+         false},
+        {"the window system repaints it whole", [](TForm1& form) { form.update(); }, false},
+        {"the window is shown again",
+         [](TForm1& form) {
+             form.hide();
+             form.show();
+         },
+         false},
+    };
+    StartEngine();
+    ShiftUpTo(1);
+    Press(Qt::Key_W, 6);
+    ProcessEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Car.Speed = 6;
+        Press(Qt::Key_S);
+        ProcessEvents();
+        ASSERT_EQ(Car.Speed, 5);
+        ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
+
+        c.paint(*form1);
+        ProcessEvents();
+
+        ExpectDiscs(ClientImage());
+        if (c.needlesStay) {
+            ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
+        } else {
+            ExpectNeedles(ClientImage(), {});
+        }
+    }
+}
+
 } // namespace
 } // namespace drivesim::testing

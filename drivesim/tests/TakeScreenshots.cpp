@@ -9,6 +9,7 @@
 #include "formkit/testing/Screenshot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 namespace drivesim::testing {
@@ -19,11 +20,18 @@ QString ShotPath(const char* name) {
     return QDir(folder).filePath(QString::fromLatin1(name));
 }
 
+void SaveText(const QString& text, const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text.toUtf8());
+}
+
 using Screenshots = WindowTest;
 
 TEST_F(Screenshots, OfTheThreeWindows) {
     ShowMainWindow();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-rest.png")));
+    SaveText(AccessibleTree(form1.get()), ShotPath("drivesim-rest-accessible.txt"));
 
     // Gear 4 at its top speed, an obstacle on the left drawn at :20, the reaction counter at 5.
     Press(Qt::Key_Return);
@@ -44,6 +52,7 @@ TEST_F(Screenshots, OfTheThreeWindows) {
     EXPECT_EQ(Car.Speed, 120);
     EXPECT_EQ(Car.HazardLeft, 1);
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-120.png")));
+    SaveText(AccessibleTree(form1.get()), ShotPath("drivesim-120-accessible.txt"));
 
     form2->Show();
     ProcessEvents();

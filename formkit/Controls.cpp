@@ -1,4 +1,4 @@
-#include "WindowControls.h"
+#include "formkit/Controls.h"
 
 #include "formkit/SpinEdit.h"
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace dispatchsim::controls {
+namespace formkit::controls {
 
 namespace {
 
@@ -18,23 +18,39 @@ template <class Control> Control* Placed(Control* control, const char* name, QRe
     return control;
 }
 
-void MakeBold(QWidget* widget) {
+void SetFont(QWidget* widget, int points, bool bold) {
+    if (points == 0 && !bold) {
+        return;
+    }
     QFont font = widget->font();
-    font.setBold(true);
+    if (points != 0) {
+        font.setPointSize(points);
+    }
+    font.setBold(bold);
     widget->setFont(font);
 }
 
 } // namespace
 
-QLabel* Label(QWidget* parent, const char* name, QRect rect, const char* caption) {
+void SetFixedWindowFlags(QWidget* window) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QLabel* Label(QWidget* parent, const char* name, QRect rect, const char* caption, int points,
+              bool bold) {
     QLabel* label = Placed(new QLabel(parent), name, rect);
+    SetFont(label, points, bold);
     SetCaption(label, QString::fromUtf8(caption));
     return label;
 }
 
 void SetCaption(QLabel* label, const QString& caption) {
     label->setText(caption);
-    label->adjustSize();
+    if (!caption.isEmpty()) {
+        label->adjustSize();
+    }
 }
 
 void SetCaption(QLabel* label, std::string_view utf8Caption) {
@@ -44,17 +60,13 @@ void SetCaption(QLabel* label, std::string_view utf8Caption) {
 
 QGroupBox* GroupBox(QWidget* parent, const char* name, QRect rect, const char* caption, bool bold) {
     QGroupBox* box = Placed(new QGroupBox(QString::fromUtf8(caption), parent), name, rect);
-    if (bold) {
-        MakeBold(box);
-    }
+    SetFont(box, 0, bold);
     return box;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, QRect rect, const char* caption, bool bold) {
     QPushButton* button = Placed(new QPushButton(QString::fromUtf8(caption), parent), name, rect);
-    if (bold) {
-        MakeBold(button);
-    }
+    SetFont(button, 0, bold);
     return button;
 }
 
@@ -68,6 +80,11 @@ formkit::SpinEdit* SpinEdit(QWidget* parent, const char* name, QRect rect, int v
     return spin;
 }
 
+void DisplayOnly(QWidget* control) {
+    control->setEnabled(false);
+    control->setFocusPolicy(Qt::NoFocus);
+}
+
 void TabOrder(std::initializer_list<QWidget*> controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
@@ -78,4 +95,4 @@ void TabOrder(std::initializer_list<QWidget*> controls) {
     }
 }
 
-} // namespace dispatchsim::controls
+} // namespace formkit::controls
