@@ -2,6 +2,8 @@
 
 #include "formkit/Colors.h"
 
+#include "ProjectInfo.h"
+
 #include <QLabel>
 
 namespace drivesim {
@@ -32,7 +34,7 @@ TForm3::TForm3() {
     Label4 = MakeLabel(this, "Label4", 24, 48, "Програма, що моделює роботу автомобіля");
     Label3 = MakeLabel(this, "Label3", 16, 80, "Предмет: Обєктно Орієнтовне Програмування");
     Label5 = MakeLabel(this, "Label5", 64, 176, "Розробка: команда drivesim");
-    Label1 = MakeLabel(this, "Label1", 64, 200, "Проєкт vehiclesims, версія 1.0");
+    Label1 = MakeLabel(this, "Label1", 64, 200, "Проєкт vehiclesims, версія " VS_VERSION);
     Label6 = MakeLabel(this, "Label6", 112, 224, "Vorna Sedan");
 
     SetLeft(399);
