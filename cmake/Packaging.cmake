@@ -28,23 +28,23 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 
 set(CPACK_DEBIAN_DISPATCHSIM_PACKAGE_NAME dispatchsim)
 set(CPACK_DEBIAN_DISPATCHSIM_DESCRIPTION "taxi fleet simulator
- Sets up a taxi fleet (its name, number of cars and fee per kilometre) and a
- city (destination points and the distances between them, typed in or filled
- at random), then runs it: a clock of one simulated minute per second, orders
- given to the first free car or queued for the busy car that finishes nearest,
- the revenue, order statistics and a log that can be saved as a text file.
- .
- The interface is in Ukrainian.")
+Sets up a taxi fleet (its name, number of cars and fee per kilometre) and a
+city (destination points and the distances between them, typed in or filled
+at random), then runs it: a clock of one simulated minute per second, orders
+given to the first free car or queued for the busy car that finishes nearest,
+the revenue, order statistics and a log that can be saved as a text file.
+
+The interface is in Ukrainian.")
 
 set(CPACK_DEBIAN_DRIVESIM_PACKAGE_NAME drivesim)
 set(CPACK_DEBIAN_DRIVESIM_DESCRIPTION "car dashboard simulator
- Drives one car from its dashboard: a speedometer and a tachometer, fuel, gear
- and steering gauges, a clock, a picture of the road and a message log. Keys
- start the engine, change gear, speed up, slow down, steer and pull the
- handbrake. Road events (obstacles, a speed limit, a red light) are judged as
- an accident or a pass; refuelling and repair are possible only in neutral.
- .
- The interface is in Ukrainian.")
+Drives one car from its dashboard: a speedometer and a tachometer, fuel, gear
+and steering gauges, a clock, a picture of the road and a message log. Keys
+start the engine, change gear, speed up, slow down, steer and pull the
+handbrake. Road events (obstacles, a speed limit, a red light) are judged as
+an accident or a pass; refuelling and repair are possible only in neutral.
+
+The interface is in Ukrainian.")
 
 include(CPack)
 cpack_add_component(dispatchsim DISPLAY_NAME "dispatchsim" DESCRIPTION "The taxi fleet simulator")

@@ -17,10 +17,10 @@ void DrawProgramIcon(QPainter& painter) {
 
     // The road under the car.
     painter.setBrush(QColor(0x3a, 0x3a, 0x3a));
-    painter.drawRect(QRectF(16, 190, 224, 30));
+    painter.drawRect(QRectF(20, 186, 216, 28));
     painter.setBrush(QColor(0xf0, 0xf0, 0xf0));
     for (int x = 30; x < 230; x += 44) {
-        painter.drawRect(QRectF(x, 203, 24, 5));
+        painter.drawRect(QRectF(x, 198, 24, 5));
     }
 
     const QPen outline(QColor(0x20, 0x20, 0x20), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -124,8 +124,9 @@ int runProgram(int argc, char** argv, const char* name, IconDrawing icon,
         // Qt would abort with a core dump; a desktop program says what is missing.
         if (NoGraphicalSession()) {
             std::fprintf(stderr,
-                         "%s: потрібен графічний сеанс (не задано DISPLAY чи WAYLAND_DISPLAY) / "
-                         "needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                         "%s: потрібен графічний сеанс, не задано ні DISPLAY, ні WAYLAND_DISPLAY / "
+                         "a graphical session is needed: neither DISPLAY nor WAYLAND_DISPLAY is "
+                         "set\n",
                          name);
             return 1;
         }
