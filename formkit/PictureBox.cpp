@@ -26,7 +26,6 @@ QString ProgramDataFile(const QString& name) {
     return QFileInfo::exists(installed) ? installed : name;
 }
 
-
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::LoadFromFile(const QString& fileName) {

@@ -46,7 +46,6 @@ bool NoGraphicalSession();
 // existing QApplication.
 void InitProgram(const char* name);
 
-
 // The program font: "MS Sans Serif" 8 point, which the platform substitutes with "Liberation
 // Sans", then "DejaVu Sans", then its default sans serif. Set on the whole application.
 void ApplyProgramFont();

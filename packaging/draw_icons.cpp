@@ -37,8 +37,8 @@ bool writeIcons(const QDir& root, const QString& id, formkit::IconDrawing draw) 
     }
     for (const int size : {48, 64, 128, 256}) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
-        if (!root.mkpath(folder) ||
-            !formkit::IconImage(draw, size).save(root.filePath(folder + "/" + id + ".png"), "PNG")) {
+        if (!root.mkpath(folder) || !formkit::IconImage(draw, size)
+                                         .save(root.filePath(folder + "/" + id + ".png"), "PNG")) {
             return false;
         }
     }
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const bool written =
-        writeIcons(root, QStringLiteral(VS_ID_PREFIX ".dispatchsim"), dispatchsim::DrawProgramIcon) &&
+        writeIcons(root, QStringLiteral(VS_ID_PREFIX ".dispatchsim"),
+                   dispatchsim::DrawProgramIcon) &&
         writeIcons(root, QStringLiteral(VS_ID_PREFIX ".drivesim"), drivesim::DrawProgramIcon);
     if (!written) {
         std::fprintf(stderr, "draw_icons: cannot write the icons into %s\n", argv[1]);

@@ -23,7 +23,9 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(previous); }
 
-    static QImage Pixels(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+    static QImage Pixels(const QImage& image) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
 
     QString previous = QDir::currentPath();
     QTemporaryDir empty;
@@ -31,7 +33,8 @@ protected:
 };
 
 TEST_F(InstalledPictures, EveryPictureComesFromTheDataFolderBesideTheExecutable) {
-    ASSERT_TRUE(data.path().endsWith(QStringLiteral("/share/drivesim"))) << data.path().toStdString();
+    ASSERT_TRUE(data.path().endsWith(QStringLiteral("/share/drivesim")))
+        << data.path().toStdString();
     ShowMainWindow();
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("%1.bmp").arg(n);

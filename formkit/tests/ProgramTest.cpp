@@ -123,8 +123,10 @@ TEST_F(ProgramTest, WithoutADisplayOrAChosenPlatformThereIsNoGraphicalSession) {
         bool none;
     };
     const Case cases[] = {
-        {"", "", "", true},           {":0", "", "", false},
-        {"", "wayland-0", "", false}, {"", "", "offscreen", false},
+        {"", "", "", true},
+        {":0", "", "", false},
+        {"", "wayland-0", "", false},
+        {"", "", "offscreen", false},
     };
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     QByteArray saved[3];
