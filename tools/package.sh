@@ -5,8 +5,15 @@
 #     program is checked for PIE, RELRO, BIND_NOW, stack protector and fortified calls;
 #   - lintian on both packages (information tags are listed, not fatal);
 #   - desktop-file-validate and appstreamcli validate on the files as the packages ship them.
+# With --install, then installs both packages with apt-get (through sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+install=false
+case "${1:-}" in
+  "") ;;
+  --install) install=true ;;
+  *) echo "usage: tools/package.sh [--install]" >&2; exit 2 ;;
+esac
 tools/setup.sh
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -67,3 +74,9 @@ for prog in dispatchsim drivesim; do
   echo "$out"
 done
 echo "package.sh: ${debs[*]}"
+if $install; then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  mapfile -t paths < <(realpath "${debs[@]}")
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${paths[@]}"
+fi
