@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
-cmake --preset release
+tools/configure.sh release
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release -j "$(nproc)"

@@ -1,11 +1,12 @@
 #include "Main_Cond.h"
 #include "PrkWrk.h"
+#include "ProgramIcon.h"
 
 #include "formkit/Program.h"
 
 int main(int argc, char** argv) {
     // Form1 first: it is the main window, shown at start; Form2 stays hidden until a run starts.
-    return formkit::runProgram(argc, argv, "dispatchsim", [] {
+    return formkit::runProgram(argc, argv, "dispatchsim", dispatchsim::DrawProgramIcon, [] {
         dispatchsim::Form1 = formkit::CreateForm<dispatchsim::TForm1>();
         dispatchsim::Form2 = formkit::CreateForm<dispatchsim::TForm2>();
     });

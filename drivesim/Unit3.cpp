@@ -3,6 +3,8 @@
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
 
+#include "ProjectInfo.h"
+
 #include <QLabel>
 
 namespace drivesim {
@@ -20,7 +22,7 @@ TForm3::TForm3() {
     Label4 = Label(this, "Label4", {24, 48, 218, 13}, "Програма, що моделює роботу автомобіля");
     Label3 = Label(this, "Label3", {16, 80, 237, 13}, "Предмет: Обєктно Орієнтовне Програмування");
     Label5 = Label(this, "Label5", {64, 176, 166, 13}, "Розробка: команда drivesim");
-    Label1 = Label(this, "Label1", {64, 200, 196, 13}, "Проєкт vehiclesims, версія 1.0");
+    Label1 = Label(this, "Label1", {64, 200, 196, 13}, "Проєкт vehiclesims, версія " VS_VERSION);
     Label6 = Label(this, "Label6", {112, 224, 111, 13}, "Vorna Sedan");
 
     SetLeft(399);

@@ -1,12 +1,30 @@
 #include "formkit/PictureBox.h"
 
+#include "formkit/Dialogs.h"
 #include "formkit/Error.h"
 
+#include "ProjectInfo.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
 namespace formkit {
+
+QString ProgramDataFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" VS_DATA_FROM_BIN "/") + ProgramName());
+}
+
+QString ProgramDataFile(const QString& name) {
+    if (QFileInfo::exists(name) || QDir::isAbsolutePath(name)) {
+        return name;
+    }
+    const QString installed = QDir(ProgramDataFolder()).filePath(name);
+    return QFileInfo::exists(installed) ? installed : name;
+}
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 

@@ -5,6 +5,14 @@
 
 namespace formkit {
 
+// The file a program reads by a bare name: `name` in the current folder when it is there, else
+// the same name in the program's data folder when it is there, else `name` as given (so an
+// error names the file as the program asked for it).
+QString ProgramDataFile(const QString& name);
+// The program's data folder: share/<program name> beside the bin/ folder of the executable, so
+// an installed program finds its files wherever its prefix was put.
+QString ProgramDataFolder();
+
 // A box of the size the window gives it that draws its picture unscaled from the top-left
 // corner (a larger picture is cut at the box's edges); transparent where there is no picture.
 class PictureBox : public QWidget {

@@ -4,11 +4,19 @@
 #include "formkit/Dialogs.h"
 #include "formkit/detail/Internal.h"
 
+#include "ProjectInfo.h"
+
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +27,31 @@ namespace {
 
 bool g_loopRunning = false;
 std::vector<std::unique_ptr<Form>>* g_programForms = nullptr;
+
+// Qt's own texts (dialog buttons, the file dialog) in the programs' language. Installed once per
+// application; without Qt's translations installed they stay in English.
+void LoadQtTranslations() {
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        return;
+    }
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_uk"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+}
+
+QIcon ProgramIcon(IconDrawing draw) {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(QPixmap::fromImage(IconImage(draw, size)));
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -56,24 +89,54 @@ void ApplyProgramStyle() {
     }
 }
 
+QImage IconImage(IconDrawing draw, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 256.0, size / 256.0);
+    draw(painter);
+    return image;
+}
+
+bool NoGraphicalSession() {
+    return qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 void InitProgram(const char* name) {
     const QString programName = QString::fromUtf8(name);
     SetProgramName(programName);
     QCoreApplication::setApplicationName(programName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VS_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VS_ID_PREFIX ".") + programName);
+    LoadQtTranslations();
     ApplyProgramStyle();
     ApplyProgramFont();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
-int runProgram(int argc, char** argv, const char* name, const std::function<void()>& createForms) {
+int runProgram(int argc, char** argv, const char* name, IconDrawing icon,
+               const std::function<void()>& createForms) {
     std::optional<QApplication> application;
     if (QCoreApplication::instance() == nullptr) {
+        // Qt would abort with a core dump; a desktop program says what is missing.
+        if (NoGraphicalSession()) {
+            std::fprintf(stderr,
+                         "%s: потрібен графічний сеанс, не задано ні DISPLAY, ні WAYLAND_DISPLAY / "
+                         "a graphical session is needed: neither DISPLAY nor WAYLAND_DISPLAY is "
+                         "set\n",
+                         name);
+            return 1;
+        }
         application.emplace(argc, argv);
     }
     std::vector<std::unique_ptr<Form>> forms;
     g_programForms = &forms;
     try {
         InitProgram(name);
+        QApplication::setWindowIcon(ProgramIcon(icon));
         createForms();
         g_programForms = nullptr;
         if (Form* mainForm = Form::MainForm()) {

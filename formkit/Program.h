@@ -2,29 +2,48 @@
 
 #include "formkit/Form.h"
 
+#include <QImage>
+
 #include <functional>
 #include <memory>
 #include <utility>
 
+class QPainter;
+
 namespace formkit {
+
+// Draws a program's icon on a canvas of 256 x 256 units; the painter is scaled to the size wanted.
+using IconDrawing = void (*)(QPainter& painter);
+
+// The icon drawn at size x size pixels on a transparent ground.
+QImage IconImage(IconDrawing draw, int size);
 
 // The whole start-up of a program:
 //   int main(int argc, char** argv) {
-//       return formkit::runProgram(argc, argv, "dispatchsim", [] {
+//       return formkit::runProgram(argc, argv, "dispatchsim", DrawProgramIcon, [] {
 //           Form1 = formkit::CreateForm<TForm1>();
 //           Form2 = formkit::CreateForm<TForm2>();
 //       });
 //   }
-// Creates the QApplication (or uses the one that exists), applies InitProgram(name), runs
-// createForms, shows the main form (the first one created; its FormActivate runs) and runs the
-// event loop until the main form is closed. An error that escapes createForms is shown in the
-// standard error box and the program ends without running the loop. The forms are destroyed in
-// reverse order of creation before the function returns. Always returns 0.
-int runProgram(int argc, char** argv, const char* name, const std::function<void()>& createForms);
+// Without a graphical session (neither DISPLAY nor WAYLAND_DISPLAY set, and no QT_QPA_PLATFORM
+// chosen) it writes one line saying so to stderr and returns 1 before Qt is started. Otherwise
+// it creates the QApplication (or uses the one that exists), applies InitProgram(name), gives
+// every window the icon, runs createForms, shows the main form (the first one created; its
+// FormActivate runs) and runs the event loop until the main form is closed. An error that
+// escapes createForms is shown in the standard error box and the program ends without running
+// the loop. The forms are destroyed in reverse order of creation before the function returns.
+// Returns 0 once Qt has started.
+int runProgram(int argc, char** argv, const char* name, IconDrawing icon,
+               const std::function<void()>& createForms);
+
+// True when the environment names no display and chooses no Qt platform either.
+bool NoGraphicalSession();
 
 // Sets the program's name (the title of every box, also QCoreApplication's application name),
-// the program font, and that only closing the main form ends the program. runProgram() and the
-// test main call it; needs an existing QApplication.
+// its version and desktop file name (the project's ID prefix, a dot and the name), Qt's own
+// texts in Ukrainian (Qt's qtbase_uk translation, when installed), the program font, and that
+// only closing the main form ends the program. runProgram() and the test main call it; needs an
+// existing QApplication.
 void InitProgram(const char* name);
 
 // The program font: "MS Sans Serif" 8 point, which the platform substitutes with "Liberation

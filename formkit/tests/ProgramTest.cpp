@@ -2,8 +2,14 @@
 #include "formkit/Error.h"
 #include "formkit/testing/MessageRecorder.h"
 
+#include "formkit/Dialogs.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -23,8 +29,10 @@ struct ProgramTest : ::testing::Test {
     int run(const std::function<void()>& createForms) {
         char name[] = "probe";
         char* argv[] = {name, nullptr};
-        return formkit::runProgram(1, argv, "probe", createForms);
+        return formkit::runProgram(1, argv, "probe", drawIcon, createForms);
     }
+
+    static void drawIcon(QPainter& painter) { painter.fillRect(64, 64, 128, 128, Qt::red); }
 };
 
 TEST_F(ProgramTest, AnErrorThatEscapesStartUpIsShownAndTheStatusIsZero) {
@@ -85,6 +93,74 @@ TEST_F(ProgramTest, TheLoopRunsUntilTheFirstFormCreatedIsClosed) {
         "Form1 closed",    "Form2 destroyed", "Form1 destroyed",
     };
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(ProgramTest, StartUpNamesTheApplicationAndGivesItsWindowsTheIcon) {
+    QString desktopFileName;
+    QString version;
+    QImage icon;
+    std::vector<QString> log;
+    run([&] {
+        LoggingForm* form = formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form1"));
+        desktopFileName = QGuiApplication::desktopFileName();
+        version = QCoreApplication::applicationVersion();
+        icon = form->windowIcon().pixmap(48, 48).toImage();
+        QTimer::singleShot(0, [form] { form->Close(); });
+    });
+    EXPECT_EQ(desktopFileName, QStringLiteral("ua.vehiclesims.probe"));
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_TRUE(version.front().isDigit()) << version.toStdString();
+    ASSERT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_EQ(icon.pixelColor(24, 24), QColor(Qt::red));
+    EXPECT_EQ(icon.pixelColor(2, 2).alpha(), 0) << "transparent around the drawing";
+}
+
+TEST_F(ProgramTest, WithoutADisplayOrAChosenPlatformThereIsNoGraphicalSession) {
+    struct Case {
+        const char* display;
+        const char* wayland;
+        const char* platform;
+        bool none;
+    };
+    const Case cases[] = {
+        {"", "", "", true},
+        {":0", "", "", false},
+        {"", "wayland-0", "", false},
+        {"", "", "offscreen", false},
+    };
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i) {
+        saved[i] = qgetenv(names[i]);
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.display, c.wayland, c.platform};
+        for (int i = 0; i < 3; ++i) {
+            qputenv(names[i], values[i]);
+        }
+        EXPECT_EQ(formkit::NoGraphicalSession(), c.none)
+            << c.display << "|" << c.wayland << "|" << c.platform;
+    }
+    for (int i = 0; i < 3; ++i) {
+        qputenv(names[i], saved[i]);
+    }
+}
+
+// Qt's own dialogs speak the programs' language.
+TEST_F(ProgramTest, TheSaveDialogsCancelButtonIsInUkrainian) {
+    QString cancelText;
+    QTimer::singleShot(0, [&cancelText] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(cancel, nullptr);
+        cancelText = cancel->text();
+        cancel->click();
+    });
+    EXPECT_EQ(formkit::RunSaveDialog(nullptr), std::nullopt);
+    EXPECT_EQ(cancelText, QStringLiteral("Скасувати"));
 }
 
 TEST_F(ProgramTest, CreateFormOutsideTheProgramIsRefused) {
