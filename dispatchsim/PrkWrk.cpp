@@ -3,6 +3,7 @@
 #include "Main_Cond.h"
 #include "WindowControls.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Dialogs.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace dispatchsim {
@@ -81,6 +83,23 @@ TForm2::TForm2() {
     Timer->SetHandler([this] { TimerTimer(); });
 
     TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
+
+    // What a screen reader calls the controls: the label beside each; the read-outs are read as
+    // that name and the value they show.
+    Label8->setBuddy(SeA);
+    Label9->setBuddy(SeB);
+    const std::pair<QLabel*, QLabel*> readOuts[] = {
+        {Label1, LbH},     {Label2, LbCountAV}, {Label4, LbCountAB},
+        {Label5, LbCountZV}, {Label6, LbCountZC}, {Label7, LbMoney},
+    };
+    for (const auto& [caption, readOut] : readOuts) {
+        caption->setBuddy(readOut);
+        formkit::MarkReadOut(readOut);
+    }
+    formkit::MarkReadOut(LbM);
+    LbH->setAccessibleName(QStringLiteral("Час, години"));
+    LbM->setAccessibleName(QStringLiteral("Час, хвилини"));
+    Memo->setAccessibleName(GroupBox2->title());
 
     formkit::onClick(BtAddZ, [this] { BtAddZClick(); });
     formkit::onClick(BtYes, [this] { BtYesClick(); });

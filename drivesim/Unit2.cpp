@@ -30,6 +30,8 @@ TForm2::TForm2() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     SetCaption(QStringLiteral("Справка"));
+    SetKind(Kind::Dialog);
+    SetClosesOnEscape(true);
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
     setFixedSize(267, 372);
 
@@ -48,6 +50,7 @@ TForm2::TForm2() {
         colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
     }
     RichEdit1->setPalette(colours);
+    RichEdit1->setAccessibleName(QStringLiteral("Клавіші керування"));
 
     SetLeft(508);
     SetTop(124);

@@ -25,6 +25,8 @@ TForm3::TForm3() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     SetCaption(QStringLiteral("Про Програму"));
+    SetKind(Kind::Dialog);
+    SetClosesOnEscape(true);
     formkit::SetBackground(this, formkit::SystemColor::CaptionText);
     setFixedSize(268, 250);
 
