@@ -184,8 +184,14 @@ void MakeAccessible(SpinEdit& edit) {
     if (field == nullptr) {
         return;
     }
-    QObject::connect(field, &QLineEdit::textChanged, &edit, [&edit] {
-        QAccessibleValueChangeEvent changed(&edit, edit.Value());
+    // A new text that reads as the same value ("" and "0", "7" and "07") is no news.
+    QObject::connect(field, &QLineEdit::textChanged, &edit, [&edit, last = edit.Value()]() mutable {
+        const int value = edit.Value();
+        if (value == last) {
+            return;
+        }
+        last = value;
+        QAccessibleValueChangeEvent changed(&edit, value);
         QAccessible::updateAccessibility(&changed);
     });
 }

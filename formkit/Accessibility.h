@@ -23,7 +23,7 @@ void MarkReadOut(QLabel* label);
 void MarkDialog(QWidget* window);
 
 namespace detail {
-// SpinEdit's hook: its interface is formkit's, and each change of its text is announced.
+// SpinEdit's hook: its interface is formkit's, and each change of its value is announced.
 void MakeAccessible(SpinEdit& edit);
 } // namespace detail
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <ostream>
+
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <QtGui/private/qguiapplication_p.h>
@@ -76,6 +78,11 @@ void describe(QAccessibleInterface* element, int depth, QStringList& lines) {
 }
 
 } // namespace
+
+void PrintTo(const AccessibleView& view, std::ostream* out) {
+    *out << view.role.toStdString() << " \"" << view.name.toStdString() << "\" = "
+         << view.value.toStdString();
+}
 
 AccessibleView Read(QObject* object) {
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);

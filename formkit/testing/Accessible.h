@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QString>
 
+#include <iosfwd>
 #include <vector>
 
 class QObject;
@@ -18,6 +19,9 @@ struct AccessibleView {
 
     bool operator==(const AccessibleView&) const = default;
 };
+
+// For GoogleTest's messages: SpinBox "К-ть авто:" = 5.
+void PrintTo(const AccessibleView& view, std::ostream* out);
 
 // Through Qt's own accessibility API (QAccessible::queryAccessibleInterface).
 AccessibleView Read(QObject* object);
