@@ -86,6 +86,8 @@ TForm1::TForm1() : timeSource([] { return std::time(nullptr); }) {
     Label3->setBuddy(SeCount);
     SeMoney->setAccessibleDescription(Label5->text());
     Sg->setAccessibleName(GroupBox3->title());
+    // A group inside a group is otherwise called by the outer group's title.
+    GroupBox3->setAccessibleName(GroupBox3->title());
 
     formkit::onClick(BtRandom, [this] { BtRandomClick(); });
     formkit::onClick(BtRun, [this] { BtRunClick(); });

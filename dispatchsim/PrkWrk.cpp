@@ -18,8 +18,8 @@
 #include <QPushButton>
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace dispatchsim {
 
@@ -86,10 +86,11 @@ TForm2::TForm2() {
 
     // What a screen reader calls the controls: the label beside each; the read-outs are read as
     // that name and the value they show.
+    PnOrder->setAccessibleName(QStringLiteral("Замовлення"));
     Label8->setBuddy(SeA);
     Label9->setBuddy(SeB);
     const std::pair<QLabel*, QLabel*> readOuts[] = {
-        {Label1, LbH},     {Label2, LbCountAV}, {Label4, LbCountAB},
+        {Label1, LbH},       {Label2, LbCountAV}, {Label4, LbCountAB},
         {Label5, LbCountZV}, {Label6, LbCountZC}, {Label7, LbMoney},
     };
     for (const auto& [caption, readOut] : readOuts) {

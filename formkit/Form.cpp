@@ -5,12 +5,12 @@
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPaintEvent>
-#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>

@@ -116,6 +116,7 @@ TEST_F(ScreenReader, HearsEverySettingOfTheConfigurationWindowByItsLabel) {
         {form1->GroupBox2, {"Grouping", "Настройки міста", ""}},
         {form1->SeCount, {"SpinBox", "К-ть можливих точок призначення:", "10"}},
         // Qt's tables give their name as their value too.
+        {form1->GroupBox3, {"Grouping", "Відстані між точками (км)", ""}},
         {form1->Sg, {"Table", "Відстані між точками (км)", "Відстані між точками (км)"}},
         {form1->BtRandom, {"Button", "Ввести відстані випадковим чином", ""}},
         {form1->BtRun, {"Button", "Почати роботу атопарку", ""}},
@@ -132,6 +133,7 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
     form2->SeB->SetValue(9);
     ExpectRead({
         {form2.get(), {"Window", "Taxi", ""}},
+        {form2->GroupBox1, {"Grouping", "Інформація роботи автопарку", ""}},
         {form2->LbH, {"StaticText", "Час, години", "00г."}},
         {form2->LbM, {"StaticText", "Час, хвилини", "01хв."}},
         {form2->LbCountAV, {"StaticText", "К-ть авто на виїзді:", "1"}},
@@ -139,10 +141,12 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
         {form2->LbCountZV, {"StaticText", "К-ть виконаних замовлень:", "0"}},
         {form2->LbCountZC, {"StaticText", "К-ть замовлень в черзі:", "1"}},
         {form2->LbMoney, {"StaticText", "Сума виручки:", "0грн."}}, // as the tick writes it
+        {form2->PnOrder, {"Border", "Замовлення", ""}},
         {form2->SeA, {"SpinBox", "З пункту:", "4"}},
         {form2->SeB, {"SpinBox", "в пункт:", "9"}},
         {form2->BtYes, {"Button", "Підтвердити", ""}},
         {form2->BtNo, {"Button", "Відмінити", ""}},
+        {form2->GroupBox2, {"Grouping", "Лог", ""}},
         {form2->Memo, {"EditableText", "Лог", form2->Memo->toPlainText()}},
         {form2->BtSave, {"Button", "Зберегти лог", ""}},
         {form2->BtClear, {"Button", "Очистити лог", ""}},

@@ -175,11 +175,10 @@ TEST_F(Keyboard, EnterStillReachesTheKeyHandlerAsTheEngineKey) {
     for (const KeyPress& enter : enters) {
         Press(enter);
     }
-    EXPECT_EQ(form1->Memo1->Lines(),
-              (QStringList{QStringLiteral("Машина успішно заведена"),
-                           QStringLiteral("Машина успішно заглушена"),
-                           QStringLiteral("Машина успішно заведена"),
-                           QStringLiteral("Машина успішно заглушена")}));
+    EXPECT_EQ(form1->Memo1->Lines(), (QStringList{QStringLiteral("Машина успішно заведена"),
+                                                  QStringLiteral("Машина успішно заглушена"),
+                                                  QStringLiteral("Машина успішно заведена"),
+                                                  QStringLiteral("Машина успішно заглушена")}));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 
 #include <ostream>
 
+#include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <QtGui/private/qguiapplication_p.h>
 
 namespace formkit::testing {
 
@@ -48,7 +48,9 @@ void describe(QAccessibleInterface* element, int depth, QStringList& lines) {
     QString line = QString(depth * 2, QLatin1Char(' ')) + view.role;
     line += QStringLiteral(" \"%1\"").arg(view.name);
     if (!view.value.isEmpty()) {
-        line += QStringLiteral(" = ") + view.value;
+        QString value = view.value; // one element a line: line breaks are shown as \n
+        value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        line += QStringLiteral(" = ") + value;
     }
     QStringList notes;
     if (QAccessibleValueInterface* value = element->valueInterface()) {
@@ -80,8 +82,8 @@ void describe(QAccessibleInterface* element, int depth, QStringList& lines) {
 } // namespace
 
 void PrintTo(const AccessibleView& view, std::ostream* out) {
-    *out << view.role.toStdString() << " \"" << view.name.toStdString() << "\" = "
-         << view.value.toStdString();
+    *out << view.role.toStdString() << " \"" << view.name.toStdString()
+         << "\" = " << view.value.toStdString();
 }
 
 AccessibleView Read(QObject* object) {

@@ -285,10 +285,20 @@ TEST(FormKeys, EnterPressesTheFocusedButtonAndReachesTheHandlerOtherwise) {
         {"keypad Enter on the button", true, Qt::Key_Enter, Qt::KeypadModifier, false, 1, {}},
         {"Space on the button", true, Qt::Key_Space, Qt::NoModifier, false, 1, {}},
         {"a held Return repeats nothing", true, Qt::Key_Return, Qt::NoModifier, true, 0, {}},
-        {"Ctrl+Return is the window's", true, Qt::Key_Return, Qt::ControlModifier, false, 0,
+        {"Ctrl+Return is the window's",
+         true,
+         Qt::Key_Return,
+         Qt::ControlModifier,
+         false,
+         0,
          {Qt::Key_Return}},
-        {"Return in the edit box is the window's", false, Qt::Key_Return, Qt::NoModifier, false,
-         0, {Qt::Key_Return}},
+        {"Return in the edit box is the window's",
+         false,
+         Qt::Key_Return,
+         Qt::NoModifier,
+         false,
+         0,
+         {Qt::Key_Return}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

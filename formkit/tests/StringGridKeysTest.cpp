@@ -86,7 +86,7 @@ TEST_F(GridTab, LeavesTheGridFromItsEdgesAndWithCtrlWhileEditingToo) {
         bool editing;    // a '7' typed into the cell first
         int key;
         Qt::KeyboardModifiers modifiers;
-        const char* focus; // where the focus goes: "before", "grid" or "after"
+        const char* focus;   // where the focus goes: "before", "grid" or "after"
         int toColumn, toRow; // the current cell afterwards
     };
     const Case cases[] = {
