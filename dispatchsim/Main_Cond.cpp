@@ -81,6 +81,16 @@ TForm1::TForm1() : timeSource([] { return std::time(nullptr); }) {
 
     TabOrder({EdNazva, SeCountAvto, SeMoney, SeCount, Sg, BtRandom, BtRun, BtExit});
 
+    // What a screen reader calls the settings: the label beside each.
+    Label1->setBuddy(EdNazva);
+    Label2->setBuddy(SeCountAvto);
+    Label4->setBuddy(SeMoney);
+    Label3->setBuddy(SeCount);
+    SeMoney->setAccessibleDescription(Label5->text());
+    Sg->setAccessibleName(GroupBox3->title());
+    // A group inside a group is otherwise called by the outer group's title.
+    GroupBox3->setAccessibleName(GroupBox3->title());
+
     formkit::onClick(BtRandom, [this] { BtRandomClick(); });
     formkit::onClick(BtRun, [this] { BtRunClick(); });
     formkit::onClick(BtExit, [this] { BtExitClick(); });

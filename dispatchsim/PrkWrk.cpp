@@ -2,6 +2,7 @@
 
 #include "Main_Cond.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
@@ -18,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace dispatchsim {
 
@@ -83,6 +85,24 @@ TForm2::TForm2() {
     Timer->SetHandler([this] { TimerTimer(); });
 
     TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
+
+    // What a screen reader calls the controls: the label beside each; the read-outs are read as
+    // that name and the value they show.
+    PnOrder->setAccessibleName(QStringLiteral("Замовлення"));
+    Label8->setBuddy(SeA);
+    Label9->setBuddy(SeB);
+    const std::pair<QLabel*, QLabel*> readOuts[] = {
+        {Label1, LbH},       {Label2, LbCountAV}, {Label4, LbCountAB},
+        {Label5, LbCountZV}, {Label6, LbCountZC}, {Label7, LbMoney},
+    };
+    for (const auto& [caption, readOut] : readOuts) {
+        caption->setBuddy(readOut);
+        formkit::MarkReadOut(readOut);
+    }
+    formkit::MarkReadOut(LbM);
+    LbH->setAccessibleName(QStringLiteral("Час, години"));
+    LbM->setAccessibleName(QStringLiteral("Час, хвилини"));
+    Memo->setAccessibleName(GroupBox2->title());
 
     formkit::onClick(BtAddZ, [this] { BtAddZClick(); });
     formkit::onClick(BtYes, [this] { BtYesClick(); });

@@ -29,6 +29,8 @@ const char* const kHelpLines[] = {
 TForm2::TForm2() {
     formkit::controls::SetFixedWindowFlags(this);
     SetCaption(QStringLiteral("Справка"));
+    SetKind(Kind::Dialog);
+    SetClosesOnEscape(true);
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
     setFixedSize(267, 372);
 
@@ -47,6 +49,7 @@ TForm2::TForm2() {
         colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
     }
     RichEdit1->setPalette(colours);
+    RichEdit1->setAccessibleName(QStringLiteral("Клавіші керування"));
 
     SetLeft(508);
     SetTop(124);

@@ -15,6 +15,8 @@ TForm3::TForm3() {
     using formkit::controls::Label;
     formkit::controls::SetFixedWindowFlags(this);
     SetCaption(QStringLiteral("Про Програму"));
+    SetKind(Kind::Dialog);
+    SetClosesOnEscape(true);
     formkit::SetBackground(this, formkit::SystemColor::CaptionText);
     setFixedSize(268, 250);
 

@@ -1,5 +1,7 @@
 #include "formkit/Dialogs.h"
 
+#include "formkit/Accessibility.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -39,6 +41,7 @@ void showBox(BoxKind kind, QWidget* parent, const QString& text) {
     const QMessageBox::Icon icon =
         kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, ProgramName(), text, QMessageBox::Ok, ownerOf(parent));
+    MarkDialog(&box);
     box.exec();
 }
 

@@ -1,9 +1,11 @@
 #include "formkit/Form.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -24,9 +27,26 @@ Form* g_mainForm = nullptr;
 // The frame the layouts were drawn for, used until the window system tells the real one.
 const QMargins kAssumedFrame(4, 30, 4, 4);
 
+bool isEnterKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers chord =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && chord == 0;
+}
+
+// The push button of `window` that has the keyboard focus, if any.
+QPushButton* focusedButton(const QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused->window() != window) {
+        return nullptr;
+    }
+    auto* button = qobject_cast<QPushButton*>(focused);
+    return button != nullptr && button->isEnabled() && button->isVisible() ? button : nullptr;
+}
+
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    InstallAccessibility();
     if (g_mainForm == nullptr) {
         g_mainForm = this;
     }
@@ -186,6 +206,21 @@ void Form::hideEvent(QHideEvent* event) {
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {
+    if (isEnterKey(*event)) {
+        if (QPushButton* button = focusedButton(this)) {
+            // One press per press: a held Enter does not repeat the button's action.
+            if (!event->isAutoRepeat()) {
+                button->click();
+            }
+            return;
+        }
+    }
+    if (closesOnEscape_ && event->key() == Qt::Key_Escape) {
+        if (!event->isAutoRepeat()) {
+            Close();
+        }
+        return;
+    }
     guarded([this, event] { FormKeyDown(*event); });
 }
 

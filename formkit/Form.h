@@ -54,6 +54,15 @@ public:
     void ShowModal();
 
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // Esc closes the window as its title-bar button does (through Close, so FormClose runs).
+    // Off by default: a window whose keys are its own sees Esc in FormKeyDown.
+    void SetClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
+
+    // What a screen reader is told the window is: a window (the default) or a dialog.
+    enum class Kind { Window, Dialog };
+    void SetKind(Kind kind) { kind_ = kind; }
+    Kind GetKind() const { return kind_; }
     QString Caption() const { return windowTitle(); }
 
     // Places the window by its outer rectangle, frame included, as the layouts give it. Until the
@@ -90,7 +99,10 @@ public:
 protected:
     virtual void FormActivate() {}
     virtual void FormClose() {}
-    // Every key-down, repeats included. drivesim maps event.key()/nativeVirtualKey() itself.
+    // Every key-down that no control of the window took, repeats included. Enter and keypad
+    // Enter press the focused push button instead (a desktop's habit; Qt presses only default
+    // buttons of dialogs), so they reach FormKeyDown only when no button has the focus.
+    // drivesim maps event.key()/nativeVirtualKey() itself.
     virtual void FormKeyDown(QKeyEvent& event) { (void)event; }
     // Draws on the client area; the background is already erased to the window colour.
     virtual void FormPaint(QPainter& painter) { (void)painter; }
@@ -119,6 +131,8 @@ private:
     };
     std::vector<Overlay> overlays_;
     bool refreshQueued_ = false;
+    bool closesOnEscape_ = false;
+    Kind kind_ = Kind::Window;
 };
 
 } // namespace formkit

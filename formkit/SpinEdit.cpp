@@ -1,5 +1,6 @@
 #include "formkit/SpinEdit.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Error.h"
 
 #include <QLineEdit>
@@ -26,6 +27,7 @@ std::optional<int> integerIn(const QString& text) {
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(false);
+    detail::MakeAccessible(*this); // a screen reader hears its value, bounds and changes
     // A number below the minimum may stand while it is typed; leaving the field brings it up.
     QObject::connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
         QString text = Text();

@@ -3,7 +3,12 @@
 #include "formkit/Error.h"
 
 #include <QAbstractTableModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <array>
@@ -331,6 +336,35 @@ private:
     bool changedWhileHeld_ = false;
 };
 
+// Tab in a cell's editor commits the text and moves to the next cell, as Qt's delegate does,
+// except where Tab leaves the grid: there it commits, closes the editor and leaves.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                const bool next =
+                    key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
+                if (key->modifiers().testFlag(Qt::ControlModifier) || grid_->tabLeavesGrid(next)) {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    grid_->leaveGrid(next);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    StringGrid* grid_;
+};
+
 } // namespace detail
 
 namespace {
@@ -362,6 +396,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new detail:
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
+    setItemDelegate(new detail::CellDelegate(this));
     setWordWrap(false);
     setCornerButtonEnabled(false);
     SetCurrentCell(1, 1);
@@ -456,6 +491,144 @@ void StringGrid::SetCurrentCell(int column, int row) {
             QStringLiteral("Клітинки (%1, %2) немає серед показаних.").arg(column).arg(row));
     }
     setCurrentIndex(model_->index(row - 1, column - 1));
+}
+
+// --- Keys and the clipboard ---------------------------------------------------------------
+
+bool StringGrid::tabLeavesGrid(bool next) const {
+    const int column = Col();
+    const int row = Row();
+    if (column < 0 || row < 0) {
+        return false; // no cell to move from: Qt's own Tab handling decides
+    }
+    return next ? column == ColCount() - 1 && row == RowCount() - 1 : column == 1 && row == 1;
+}
+
+void StringGrid::leaveGrid(bool next) {
+    // QWidget's own move through the window's tab order, not the view's move between cells.
+    QWidget::focusNextPrevChild(next);
+}
+
+bool StringGrid::focusNextPrevChild(bool next) {
+    if (tabLeavesGrid(next)) {
+        leaveGrid(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
+        leaveGrid(event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data != nullptr && data->hasText()) {
+            PasteText(data->text());
+        }
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        if (const QString text = SelectedText(); !text.isEmpty()) {
+            QGuiApplication::clipboard()->setText(text);
+        }
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::PasteText(const QString& text) {
+    const int firstColumn = Col();
+    const int firstRow = Row();
+    if (firstColumn < 1 || firstRow < 1 || text.isEmpty()) {
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    std::string_view rest(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    if (rest.ends_with('\n')) {
+        rest.remove_suffix(1); // the line end after the last row ends it, it starts no row
+    }
+
+    // rows[r]: the cells of row r, as views into utf8.
+    std::vector<std::vector<std::string_view>> rows;
+    std::size_t widest = 0;
+    for (;;) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        std::vector<std::string_view>& cells = rows.emplace_back();
+        for (;;) {
+            const std::size_t tab = line.find('\t');
+            cells.push_back(line.substr(0, tab));
+            if (tab == std::string_view::npos) {
+                break;
+            }
+            line.remove_prefix(tab + 1);
+        }
+        widest = std::max(widest, cells.size());
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+
+    // Cells that would lie past the largest int are not written.
+    const auto columnRoom = static_cast<std::size_t>(std::numeric_limits<int>::max() - firstColumn);
+    const auto rowRoom = static_cast<std::size_t>(std::numeric_limits<int>::max() - firstRow);
+    const std::size_t columns = std::min(widest, columnRoom + 1);
+    const std::size_t rowCount = std::min(rows.size(), rowRoom + 1);
+
+    // Column after column, the order the store keeps its cells in.
+    BulkUpdate update(*this);
+    for (std::size_t c = 0; c < columns; ++c) {
+        const int column = firstColumn + static_cast<int>(c);
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            if (c < rows[r].size()) {
+                SetCellUtf8(column, firstRow + static_cast<int>(r), rows[r][c]);
+            }
+        }
+    }
+}
+
+QString StringGrid::SelectedText() const {
+    if (Col() < 0 || Row() < 0) {
+        return QString();
+    }
+    int left = Col();
+    int right = left;
+    int top = Row();
+    int bottom = top;
+    const QItemSelection selection = selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        left = std::numeric_limits<int>::max();
+        top = std::numeric_limits<int>::max();
+        right = 0;
+        bottom = 0;
+        for (const QItemSelectionRange& range : selection) {
+            left = std::min(left, range.left() + 1);
+            right = std::max(right, range.right() + 1);
+            top = std::min(top, range.top() + 1);
+            bottom = std::max(bottom, range.bottom() + 1);
+        }
+    }
+    std::string block;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (column > left) {
+                block += '\t';
+            }
+            block += model_->text(column, row);
+        }
+        block += '\n';
+    }
+    return QString::fromStdString(block);
 }
 
 } // namespace formkit

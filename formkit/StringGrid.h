@@ -10,7 +10,8 @@ namespace formkit {
 
 namespace detail {
 class GridModel;
-}
+class CellDelegate;
+} // namespace detail
 
 // A grid of texts addressed by (column, row), both from 0, with one fixed row (row 0) and one
 // fixed column (column 0) that look like headers, stay in view while scrolling and cannot be
@@ -24,6 +25,11 @@ class GridModel;
 //
 // The user edits cells in place (typing, F2 or a double click), moves between cells with Tab and
 // the arrow keys, and selects one rectangular range. Columns are 35 px, rows 24 px.
+//
+// Tab never traps the keyboard: Tab on the last shown data cell and Shift+Tab on the first one,
+// while editing too, move the focus on to the window's next or previous control, and Ctrl+Tab
+// and Ctrl+Shift+Tab leave the grid from any cell. Ctrl+V pastes the clipboard's text and
+// Ctrl+C copies the selected block, in the form spreadsheets use (PasteText, SelectedText).
 class StringGrid : public QTableView {
 public:
     explicit StringGrid(QWidget* parent = nullptr);
@@ -74,7 +80,27 @@ public:
     // A data cell within the displayed size, or throws formkit::Error.
     void SetCurrentCell(int column, int row);
 
+    // Writes a block of cells from the current cell on: rows end at a line end (LF or CR LF; one
+    // at the very end ends the last row), cells within a row are separated by tabs. Rows may
+    // differ in length; a short row leaves the cells to its right as they were. Cells beyond the
+    // displayed size are written to the store like any other. Header cells are never written
+    // (the current cell is a data cell), and nothing is written without a current cell.
+    void PasteText(const QString& text);
+    // The selected block (or the current cell when nothing is selected) in the same form: cells
+    // separated by tabs, each row ended by LF. Empty when there is no current cell.
+    QString SelectedText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    friend class detail::CellDelegate;
+    // Whether Tab (next) or Shift+Tab leaves the grid from the current cell.
+    bool tabLeavesGrid(bool next) const;
+    // Moves the focus to the window's next or previous control, past the grid's own cells.
+    void leaveGrid(bool next);
+
     detail::GridModel* model_; // owned as a child QObject
 };
 

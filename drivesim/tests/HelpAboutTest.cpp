@@ -3,10 +3,17 @@
 
 #include "formkit/Colors.h"
 
+#include "formkit/testing/Accessible.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace drivesim::testing {
 namespace {
@@ -70,6 +77,68 @@ TEST_F(HelpAndAbout, AboutShowsSixLabelsOnTheTitleTextColour) {
         QApplication::palette(form3.get())
             .color(QPalette::Active, formkit::PaletteRole(formkit::SystemColor::CaptionText)));
     EXPECT_FALSE(form3->isVisible());
+}
+
+TEST_F(HelpAndAbout, EscClosesEachAsItsTitleBarButtonDoes) {
+    struct Case {
+        const char* name;
+        std::function<formkit::Form*(WindowTest&)> window;
+        std::function<void(TForm1&)> open;
+        bool byEsc; // else the title-bar button
+    };
+    const auto help = [](WindowTest&) -> formkit::Form* { return Form2; };
+    const auto about = [](WindowTest&) -> formkit::Form* { return Form3; };
+    const Case cases[] = {
+        {"help, Esc", help, [](TForm1& main) { main.N2Click(); }, true},
+        {"help, title bar", help, [](TForm1& main) { main.N2Click(); }, false},
+        {"about, Esc", about, [](TForm1& main) { main.N3Click(); }, true},
+        {"about, title bar", about, [](TForm1& main) { main.N3Click(); }, false},
+    };
+    ShowMainWindow();
+    boxes.clear(); // the start prompt
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formkit::Form* window = c.window(*this);
+        bool wasOpen = false;
+        QTimer::singleShot(0, [&] {
+            wasOpen = window->isVisible() && QApplication::activeModalWidget() == window;
+            if (c.byEsc) {
+                QTest::keyClick(window, Qt::Key_Escape);
+            } else {
+                window->windowHandle()->close();
+            }
+        });
+        c.open(*form1); // returns when the window has closed
+        EXPECT_TRUE(wasOpen);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(form1->isVisible());
+    }
+    EXPECT_TRUE(boxes.messages().isEmpty()) << "no second start prompt";
+}
+
+TEST_F(HelpAndAbout, AScreenReaderHearsDialogsWithTheHelpTextAndTheAboutLines) {
+    using formkit::testing::AccessibleView;
+    using formkit::testing::Read;
+    struct Row {
+        QObject* control;
+        AccessibleView view;
+    };
+    const Row rows[] = {
+        {form2.get(), {"Dialog", "Справка", ""}},
+        {form2->RichEdit1, {"EditableText", "Клавіші керування", form2->RichEdit1->toPlainText()}},
+        {form3.get(), {"Dialog", "Про Програму", ""}},
+        {form3->Label2, {"StaticText", "Назва Роботи", ""}},
+        {form3->Label4, {"StaticText", "Програма, що моделює роботу автомобіля", ""}},
+        {form3->Label3, {"StaticText", "Предмет: Обєктно Орієнтовне Програмування", ""}},
+        {form3->Label5, {"StaticText", form3->Label5->text(), ""}},
+        {form3->Label1, {"StaticText", form3->Label1->text(), ""}},
+        {form3->Label6, {"StaticText", form3->Label6->text(), ""}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        EXPECT_EQ(Read(row.control), row.view);
+    }
+    EXPECT_TRUE(form2->RichEdit1->toPlainText().startsWith(QStringLiteral("      ")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -156,6 +157,28 @@ TEST_F(Keyboard, TheWindowKeepsTheFocusWhenItsControlsAreClicked) {
     }
     QTest::keyClick(form1->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(EngineOn, 1);
+}
+
+// Enter presses a focused button in every other window; here no control takes the focus, so
+// Enter stays the engine key, before and after the help window was closed with Esc.
+TEST_F(Keyboard, EnterStillReachesTheKeyHandlerAsTheEngineKey) {
+    ShowMainWindow();
+    const KeyPress enters[] = {{Qt::Key_Return}, {Qt::Key_Enter, 0, Qt::KeypadModifier}};
+    for (const KeyPress& enter : enters) {
+        Press(enter);
+    }
+    QTimer::singleShot(0, [] { QTest::keyClick(Form2, Qt::Key_Escape); });
+    form1->N2Click();
+    ASSERT_FALSE(form2->isVisible());
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    for (const KeyPress& enter : enters) {
+        Press(enter);
+    }
+    EXPECT_EQ(form1->Memo1->Lines(), (QStringList{QStringLiteral("Машина успішно заведена"),
+                                                  QStringLiteral("Машина успішно заглушена"),
+                                                  QStringLiteral("Машина успішно заведена"),
+                                                  QStringLiteral("Машина успішно заглушена")}));
 }
 
 } // namespace

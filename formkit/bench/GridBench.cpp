@@ -1,5 +1,5 @@
 // The string grid at the size of a 1000-point city: 1002 x 1002 cells, of which 1001 x 1001 =
-// 1,002,001 are data cells. Run by hand:
+// 1,002,001 are data cells, written, read, pasted and copied. Run by hand:
 //   build/<folder>/formkit/bench/formkit_grid_bench
 // The peak resident memory of the whole process is printed at the end.
 
@@ -7,6 +7,9 @@
 #include "formkit/StringGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -152,6 +155,61 @@ void BM_LayOutWriteReadOnce(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakRssMegabytes();
 }
 BENCHMARK(BM_LayOutWriteReadOnce)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A block of 1001 x 1001 distances as a spreadsheet copies it: tabs between cells, CR LF after
+// every row.
+QString spreadsheetBlock() {
+    std::string block;
+    unsigned draw = 54321;
+    for (int row = 1; row < kSize; ++row) {
+        for (int column = 1; column < kSize; ++column) {
+            draw = draw * 1103515245u + 12345u;
+            char text[12];
+            const auto end = std::to_chars(text, text + sizeof text, (draw >> 16) % 10 + 5).ptr;
+            block.append(text, end);
+            block += column + 1 < kSize ? "\t" : "\r\n";
+        }
+    }
+    return QString::fromStdString(block);
+}
+
+void sendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&widget, &press);
+}
+
+// Ctrl+V of 1,002,001 cells from the clipboard at cell (1, 1) of a shown 1002 x 1002 grid,
+// then the paint: the clipboard's text is read, split and written.
+void BM_GridPaste(benchmark::State& state) {
+    auto grid = laidOutGrid();
+    QGuiApplication::clipboard()->setText(spreadsheetBlock());
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        sendKey(*grid, Qt::Key_V, Qt::ControlModifier);
+        grid->repaint();
+    }
+    if (grid->CellUtf8(kSize - 1, kSize - 1).empty()) {
+        state.SkipWithError("the paste did not reach the last cell");
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_GridPaste)->Unit(benchmark::kMillisecond);
+
+// Ctrl+C of all 1,002,001 data cells selected.
+void BM_GridCopy(benchmark::State& state) {
+    auto grid = laidOutGrid();
+    fillDataCells(*grid);
+    const QModelIndex first = grid->model()->index(0, 0);
+    const QModelIndex last = grid->model()->index(kSize - 2, kSize - 2);
+    grid->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::Select);
+    for (auto _ : state) {
+        sendKey(*grid, Qt::Key_C, Qt::ControlModifier);
+    }
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_GridCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

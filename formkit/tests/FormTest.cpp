@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -241,3 +242,89 @@ TEST(FormGeometry, OuterGeometryIncludesTheFrameOnceShown) {
 }
 
 } // namespace
+
+namespace {
+
+// A window of an edit box and a button, as the programs' windows have them.
+struct ButtonWindow {
+    ProbeForm form;
+    QLineEdit* edit = new QLineEdit(&form);
+    QPushButton* button = new QPushButton(QStringLiteral("Почати"), &form);
+    int clicks = 0;
+
+    ButtonWindow() {
+        button->move(0, 40);
+        formkit::onClick(button, [this] { ++clicks; });
+        form.Show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+void sendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(to, &release);
+}
+
+} // namespace
+
+TEST(FormKeys, EnterPressesTheFocusedButtonAndReachesTheHandlerOtherwise) {
+    struct Case {
+        const char* name;
+        bool onButton; // else the edit box has the focus
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        int clicks;
+        std::vector<int> handled;
+    };
+    const Case cases[] = {
+        {"Return on the button", true, Qt::Key_Return, Qt::NoModifier, false, 1, {}},
+        {"keypad Enter on the button", true, Qt::Key_Enter, Qt::KeypadModifier, false, 1, {}},
+        {"Space on the button", true, Qt::Key_Space, Qt::NoModifier, false, 1, {}},
+        {"a held Return repeats nothing", true, Qt::Key_Return, Qt::NoModifier, true, 0, {}},
+        {"Ctrl+Return is the window's",
+         true,
+         Qt::Key_Return,
+         Qt::ControlModifier,
+         false,
+         0,
+         {Qt::Key_Return}},
+        {"Return in the edit box is the window's",
+         false,
+         Qt::Key_Return,
+         Qt::NoModifier,
+         false,
+         0,
+         {Qt::Key_Return}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonWindow window;
+        QWidget* focus = c.onButton ? static_cast<QWidget*>(window.button) : window.edit;
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        sendKey(focus, c.key, c.modifiers, c.autoRepeat);
+        EXPECT_EQ(window.clicks, c.clicks);
+        EXPECT_EQ(window.form.keys, c.handled);
+    }
+}
+
+TEST(FormKeys, EscClosesAWindowThatAsksForItAsItsTitleBarButtonDoes) {
+    ProbeForm dialog;
+    dialog.SetClosesOnEscape(true);
+    QTimer::singleShot(0, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    dialog.ShowModal(); // returns once Esc has closed it
+    EXPECT_EQ(dialog.closes, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.keys.empty());
+
+    ProbeForm window; // Esc is a key like any other here
+    window.Show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(window.closes, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.keys, std::vector<int>{Qt::Key_Escape});
+}

@@ -1,0 +1,64 @@
+// Not a test: writes what a screen reader is told about each window (role, name, value of every
+// element) to dispatchsim-accessible-tree.txt, for a look by eye.
+//   ACCESSIBLE_TREE_DIR=/tmp QT_QPA_PLATFORM=offscreen
+//   build/<dir>/dispatchsim/tests/dispatchsim_screenshots --gtest_filter='AccessibleTrees*'
+#include "WindowFixture.h"
+
+#include "formkit/Dialogs.h"
+#include "formkit/StringGrid.h"
+#include "formkit/testing/Accessible.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtGlobal>
+
+namespace dispatchsim::testing {
+namespace {
+
+using AccessibleTrees = FleetWindowTest;
+
+TEST_F(AccessibleTrees, OfBothWindowsAndAMessageBox) {
+    QString report;
+    const auto section = [&](const QString& title, QObject* root) {
+        report += QStringLiteral("## %1\n\n").arg(title) + formkit::testing::AccessibleTree(root) +
+                  QLatin1Char('\n');
+    };
+
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    form1->Sg->setFocus();
+    section(QStringLiteral("Configuration window, after the random fill"), form1.get());
+
+    boxes.reset(); // a real box, read while it is open
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        section(QStringLiteral("Message box"), box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    formkit::ShowMessage(form1.get(), QStringLiteral("Впевніться що всі дані введені вірно!"));
+    boxes.emplace();
+
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    Tick(3);
+    Order(3, 7);
+    Tick(2);
+    Click(form2->BtAddZ);
+    ASSERT_TRUE(form2->PnOrder->isVisible());
+    section(QStringLiteral("Operation window, a run at 00:05 with the order panel open"),
+            form2.get());
+
+    const QString folder = qEnvironmentVariable("ACCESSIBLE_TREE_DIR", QStringLiteral("."));
+    QFile file(QDir(folder).filePath(QStringLiteral("dispatchsim-accessible-tree.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(report.toUtf8());
+}
+
+} // namespace
+} // namespace dispatchsim::testing

@@ -1,0 +1,157 @@
+// Both windows from the keyboard alone and as a screen reader reads them.
+#include "WindowFixture.h"
+
+#include "formkit/LogMemo.h"
+#include "formkit/StringGrid.h"
+#include "formkit/testing/Accessible.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace dispatchsim::testing {
+namespace {
+
+using formkit::testing::AccessibleView;
+using formkit::testing::Read;
+
+// The named control that has the focus: a spin edit's text field counts as the spin edit.
+std::string Focused() {
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
+        const QString name = widget->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) {
+            return name.toStdString();
+        }
+    }
+    return "(none)";
+}
+
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+using KeyboardOnly = FleetWindowTest;
+
+TEST_F(KeyboardOnly, TabRunsThroughTheGridOnToTheButtonsAndEnterStartsTheFleet) {
+    ShowConfiguration();
+    form1->EdNazva->setFocus();
+    for (const char* next : {"SeCountAvto", "SeMoney", "SeCount", "Sg"}) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Focused(), next);
+    }
+    EXPECT_EQ(form1->Sg->Col(), 1);
+    EXPECT_EQ(form1->Sg->Row(), 1);
+    for (int cell = 2; cell <= 11 * 11; ++cell) {
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(Focused(), "Sg");
+    EXPECT_EQ(form1->Sg->Col(), 11);
+    EXPECT_EQ(form1->Sg->Row(), 11);
+    Press(Qt::Key_Tab); // from the last of the 121 cells
+    EXPECT_EQ(Focused(), "BtRandom");
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), "Sg");
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "BtRandom");
+
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form1->Sg->Cell(1, 1), QStringLiteral("0")) << "Enter filled the grid";
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), "BtRun");
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_TRUE(boxes->messages().isEmpty());
+}
+
+TEST_F(KeyboardOnly, EnterOnTheOperationWindowsButtonsTakesAnOrderAndLeaves) {
+    StartRun();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
+    form2->BtAddZ->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(form2->PnOrder->isVisible());
+    form2->SeA->SetValue(2);
+    form2->SeB->SetValue(5);
+    form2->BtYes->setFocus();
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(form2->PnOrder->isVisible());
+    ASSERT_EQ(form2->Memo->Lines().size(), 1);
+    EXPECT_TRUE(form2->Memo->Lines().front().contains(QStringLiteral("2")));
+
+    form2->BtExit->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_TRUE(form1->isVisible());
+}
+
+using ScreenReader = FleetWindowTest;
+
+struct Expected {
+    QObject* control;
+    AccessibleView view;
+};
+
+void ExpectRead(const std::vector<Expected>& table) {
+    for (const Expected& row : table) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        EXPECT_EQ(Read(row.control), row.view);
+    }
+}
+
+TEST_F(ScreenReader, HearsEverySettingOfTheConfigurationWindowByItsLabel) {
+    ShowConfiguration();
+    ExpectRead({
+        {form1.get(), {"Window", "Настройка конфігурацій", ""}},
+        {form1->GroupBox1, {"Grouping", "Настройка Атопарку", ""}},
+        {form1->EdNazva, {"EditableText", "Назва:", "Taxi"}},
+        {form1->SeCountAvto, {"SpinBox", "К-ть авто:", "5"}},
+        {form1->SeMoney, {"SpinBox", "Плата за 1 км:", "2"}},
+        {form1->GroupBox2, {"Grouping", "Настройки міста", ""}},
+        {form1->SeCount, {"SpinBox", "К-ть можливих точок призначення:", "10"}},
+        // Qt's tables give their name as their value too.
+        {form1->GroupBox3, {"Grouping", "Відстані між точками (км)", ""}},
+        {form1->Sg, {"Table", "Відстані між точками (км)", "Відстані між точками (км)"}},
+        {form1->BtRandom, {"Button", "Ввести відстані випадковим чином", ""}},
+        {form1->BtRun, {"Button", "Почати роботу атопарку", ""}},
+        {form1->BtExit, {"Button", "Вийти", ""}},
+    });
+}
+
+TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
+    StartRun();
+    Order(3, 7);
+    Tick(1);
+    Click(form2->BtAddZ);
+    form2->SeA->SetValue(4);
+    form2->SeB->SetValue(9);
+    ExpectRead({
+        {form2.get(), {"Window", "Taxi", ""}},
+        {form2->GroupBox1, {"Grouping", "Інформація роботи автопарку", ""}},
+        {form2->LbH, {"StaticText", "Час, години", "00г."}},
+        {form2->LbM, {"StaticText", "Час, хвилини", "01хв."}},
+        {form2->LbCountAV, {"StaticText", "К-ть авто на виїзді:", "1"}},
+        {form2->LbCountAB, {"StaticText", "К-ть авто в гаражі:", "4"}},
+        {form2->LbCountZV, {"StaticText", "К-ть виконаних замовлень:", "0"}},
+        {form2->LbCountZC, {"StaticText", "К-ть замовлень в черзі:", "1"}},
+        {form2->LbMoney, {"StaticText", "Сума виручки:", "0грн."}}, // as the tick writes it
+        {form2->PnOrder, {"Border", "Замовлення", ""}},
+        {form2->SeA, {"SpinBox", "З пункту:", "4"}},
+        {form2->SeB, {"SpinBox", "в пункт:", "9"}},
+        {form2->BtYes, {"Button", "Підтвердити", ""}},
+        {form2->BtNo, {"Button", "Відмінити", ""}},
+        {form2->GroupBox2, {"Grouping", "Лог", ""}},
+        {form2->Memo, {"EditableText", "Лог", form2->Memo->toPlainText()}},
+        {form2->BtSave, {"Button", "Зберегти лог", ""}},
+        {form2->BtClear, {"Button", "Очистити лог", ""}},
+    });
+}
+
+} // namespace
+} // namespace dispatchsim::testing

@@ -1,0 +1,30 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+
+namespace formkit {
+
+class SpinEdit;
+
+// What formkit's controls tell a screen reader, through Qt's accessibility interfaces:
+// - a Form is a window, or a dialog (Form::SetKind), never an anonymous pane;
+// - a SpinEdit is a spin box whose value and bounds are its own (QAccessibleValueInterface),
+//   and every change of its value is announced;
+// - a read-out label (MarkReadOut) is read as its name and the value it shows.
+// Installed once, after the application object exists; Form and SpinEdit install it themselves.
+void InstallAccessibility();
+
+// A label that shows a value: a screen reader reads its accessible name, or else the text of the
+// label whose buddy it is, as the name, and its caption as the value ("Сума виручки:", "0 грн.").
+void MarkReadOut(QLabel* label);
+
+// Reports a message box as a dialog titled with its window title.
+void MarkDialog(QWidget* window);
+
+namespace detail {
+// SpinEdit's hook: its interface is formkit's, and each change of its value is announced.
+void MakeAccessible(SpinEdit& edit);
+} // namespace detail
+
+} // namespace formkit

@@ -1,0 +1,129 @@
+#include "formkit/testing/Accessible.h"
+
+#include <QAccessibleInterface>
+#include <QAccessibleValueInterface>
+#include <QMetaEnum>
+#include <QObject>
+#include <QStringList>
+
+#include <ostream>
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace formkit::testing {
+
+namespace {
+
+std::vector<AccessibilityEvents::ValueChange>& valueChanges() {
+    static std::vector<AccessibilityEvents::ValueChange> changes;
+    return changes;
+}
+
+void recordEvent(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::ValueChanged) {
+        const auto* change = static_cast<QAccessibleValueChangeEvent*>(event);
+        valueChanges().push_back({change->object(), change->value()});
+    }
+}
+
+QPlatformAccessibility* platformAccessibility() {
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    return integration != nullptr ? integration->accessibility() : nullptr;
+}
+
+QString roleName(QAccessible::Role role) {
+    const char* key = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+    return key != nullptr ? QString::fromLatin1(key) : QString::number(role);
+}
+
+AccessibleView viewOf(QAccessibleInterface* element) {
+    return {roleName(element->role()), element->text(QAccessible::Name),
+            element->text(QAccessible::Value)};
+}
+
+void describe(QAccessibleInterface* element, int depth, QStringList& lines) {
+    const AccessibleView view = viewOf(element);
+    QString line = QString(depth * 2, QLatin1Char(' ')) + view.role;
+    line += QStringLiteral(" \"%1\"").arg(view.name);
+    if (!view.value.isEmpty()) {
+        QString value = view.value; // one element a line: line breaks are shown as \n
+        value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        line += QStringLiteral(" = ") + value;
+    }
+    QStringList notes;
+    if (QAccessibleValueInterface* value = element->valueInterface()) {
+        notes << QStringLiteral("value %1, min %2, max %3")
+                     .arg(value->currentValue().toString(), value->minimumValue().toString(),
+                          value->maximumValue().toString());
+    }
+    const QAccessible::State state = element->state();
+    if (state.invisible) {
+        notes << QStringLiteral("invisible");
+    }
+    if (state.disabled) {
+        notes << QStringLiteral("unavailable");
+    }
+    if (state.focused) {
+        notes << QStringLiteral("focused");
+    }
+    if (!notes.isEmpty()) {
+        line += QStringLiteral(" [") + notes.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    lines << line;
+    for (int i = 0; i < element->childCount(); ++i) {
+        if (QAccessibleInterface* child = element->child(i)) {
+            describe(child, depth + 1, lines);
+        }
+    }
+}
+
+} // namespace
+
+void PrintTo(const AccessibleView& view, std::ostream* out) {
+    *out << view.role.toStdString() << " \"" << view.name.toStdString()
+         << "\" = " << view.value.toStdString();
+}
+
+AccessibleView Read(QObject* object) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+    if (element == nullptr) {
+        return {QStringLiteral("(none)"), QString(), QString()};
+    }
+    return viewOf(element);
+}
+
+QString AccessibleTree(QObject* root) {
+    QStringList lines;
+    if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(root)) {
+        describe(element, 0, lines);
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+AccessibilityEvents::AccessibilityEvents() {
+    valueChanges().clear();
+    QAccessible::installUpdateHandler(recordEvent);
+    if (QPlatformAccessibility* accessibility = platformAccessibility()) {
+        accessibility->setActive(true);
+    }
+}
+
+AccessibilityEvents::~AccessibilityEvents() {
+    if (QPlatformAccessibility* accessibility = platformAccessibility()) {
+        accessibility->setActive(false);
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    valueChanges().clear();
+}
+
+std::vector<AccessibilityEvents::ValueChange> AccessibilityEvents::ValueChanges() const {
+    return valueChanges();
+}
+
+void AccessibilityEvents::Clear() {
+    valueChanges().clear();
+}
+
+} // namespace formkit::testing

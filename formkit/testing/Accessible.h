@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+#include <iosfwd>
+#include <vector>
+
+class QObject;
+
+namespace formkit::testing {
+
+// What a screen reader is told about one element: the role (a QAccessible::Role key such as
+// "SpinBox"), the name and the value.
+struct AccessibleView {
+    QString role;
+    QString name;
+    QString value;
+
+    bool operator==(const AccessibleView&) const = default;
+};
+
+// For GoogleTest's messages: SpinBox "К-ть авто:" = 5.
+void PrintTo(const AccessibleView& view, std::ostream* out);
+
+// Through Qt's own accessibility API (QAccessible::queryAccessibleInterface).
+AccessibleView Read(QObject* object);
+
+// The accessible tree below `root`, one element a line, indented by depth:
+//   Window "Настройка конфігурацій"
+//     SpinBox "К-ть авто:" = 5 [min 0, max 10000]
+// States worth hearing follow in brackets (invisible, unavailable, focused).
+QString AccessibleTree(QObject* root);
+
+// Qt sends accessibility events only while a screen reader is connected; the offscreen platform
+// never connects one. While an object of this class lives, accessibility is switched on as a
+// reader would switch it on, and every event is recorded instead of being sent anywhere.
+class AccessibilityEvents {
+public:
+    struct ValueChange {
+        QObject* object;
+        QVariant value;
+    };
+
+    AccessibilityEvents();
+    ~AccessibilityEvents();
+    AccessibilityEvents(const AccessibilityEvents&) = delete;
+    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
+
+    // The value changes recorded so far, oldest first.
+    std::vector<ValueChange> ValueChanges() const;
+    void Clear();
+};
+
+} // namespace formkit::testing

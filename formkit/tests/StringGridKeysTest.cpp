@@ -1,0 +1,227 @@
+// The grid's keys: Tab between cells and out of the grid, Ctrl+V and Ctrl+C.
+#include "formkit/StringGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An edit box, a grid of 3 x 3 data cells and a button, in this tab order.
+class GridWindow : public ::testing::Test {
+protected:
+    GridWindow() {
+        window.resize(300, 260);
+        before->setObjectName(QStringLiteral("before"));
+        grid->setObjectName(QStringLiteral("grid"));
+        after->setObjectName(QStringLiteral("after"));
+        grid->setGeometry(0, 30, 300, 180);
+        after->move(0, 220);
+        grid->SetColCount(4);
+        grid->SetRowCount(4);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    static std::string focused() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName().toStdString() : "(none)";
+    }
+
+    // The texts of columns 0..4 and rows 0..4, a row a line: "h,1,2,.,.".
+    std::vector<std::string> Region() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row <= 4; ++row) {
+            QStringList cells;
+            for (int column = 0; column <= 4; ++column) {
+                cells << grid->Cell(column, row);
+            }
+            rows.push_back(cells.join(QLatin1Char(',')).toStdString());
+        }
+        return rows;
+    }
+
+    bool EditorOpen() const {
+        for (const QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Headers "h", every other cell of the region ".".
+    void FillRegion() {
+        for (int row = 0; row <= 4; ++row) {
+            for (int column = 0; column <= 4; ++column) {
+                grid->SetCell(column, row,
+                              row == 0 || column == 0 ? QStringLiteral("h") : QStringLiteral("."));
+            }
+        }
+    }
+
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    formkit::StringGrid* grid = new formkit::StringGrid(&window);
+    QPushButton* after = new QPushButton(QStringLiteral("Далі"), &window);
+};
+
+using GridTab = GridWindow;
+
+TEST_F(GridTab, LeavesTheGridFromItsEdgesAndWithCtrlWhileEditingToo) {
+    struct Case {
+        const char* name;
+        int column, row; // the current cell
+        bool editing;    // a '7' typed into the cell first
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;   // where the focus goes: "before", "grid" or "after"
+        int toColumn, toRow; // the current cell afterwards
+    };
+    const Case cases[] = {
+        {"Tab inside", 2, 3, false, Qt::Key_Tab, Qt::NoModifier, "grid", 3, 3},
+        {"Tab on the last cell", 3, 3, false, Qt::Key_Tab, Qt::NoModifier, "after", 3, 3},
+        {"Shift+Tab inside", 2, 1, false, Qt::Key_Backtab, Qt::ShiftModifier, "grid", 1, 1},
+        {"Shift+Tab on the first cell", 1, 1, false, Qt::Key_Backtab, Qt::ShiftModifier, "before",
+         1, 1},
+        {"Ctrl+Tab", 2, 2, false, Qt::Key_Tab, Qt::ControlModifier, "after", 2, 2},
+        {"Ctrl+Shift+Tab", 2, 2, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+         "before", 2, 2},
+        {"editing, Tab on the last cell", 3, 3, true, Qt::Key_Tab, Qt::NoModifier, "after", 3, 3},
+        {"editing, Shift+Tab on the first cell", 1, 1, true, Qt::Key_Backtab, Qt::ShiftModifier,
+         "before", 1, 1},
+        {"editing, Ctrl+Tab", 2, 2, true, Qt::Key_Tab, Qt::ControlModifier, "after", 2, 2},
+        {"editing, Ctrl+Shift+Tab", 2, 2, true, Qt::Key_Backtab,
+         Qt::ControlModifier | Qt::ShiftModifier, "before", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCell(c.column, c.row, QString());
+        grid->setFocus();
+        grid->SetCurrentCell(c.column, c.row);
+        if (c.editing) {
+            QTest::keyClick(grid, '7');
+            ASSERT_NE(focused(), "grid") << "typing opens the cell's editor";
+        }
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(focused(), c.focus);
+        EXPECT_EQ(grid->Col(), c.toColumn);
+        EXPECT_EQ(grid->Row(), c.toRow);
+        if (c.editing) {
+            EXPECT_EQ(grid->Cell(c.column, c.row), QStringLiteral("7")) << "committed";
+            EXPECT_FALSE(EditorOpen());
+        }
+    }
+}
+
+TEST_F(GridTab, TheWindowsTabOrderRunsThroughTheGridBothWays) {
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "grid");
+    grid->SetCurrentCell(3, 3);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "after");
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "grid");
+}
+
+using GridClipboard = GridWindow;
+
+TEST_F(GridClipboard, CtrlVPastesASpreadsheetBlockFromTheCurrentCell) {
+    struct Case {
+        const char* name;
+        int column, row;
+        const char* text;
+        std::vector<std::string> region; // columns 0..4, rows 0..4 afterwards
+    };
+    const Case cases[] = {
+        {"a block of LF rows",
+         1,
+         1,
+         "1\t2\n3\t4",
+         {"h,h,h,h,h", "h,1,2,.,.", "h,3,4,.,.", "h,.,.,.,.", "h,.,.,.,."}},
+        {"CR LF rows",
+         2,
+         1,
+         "1\t2\r\n3\t4\r\n",
+         {"h,h,h,h,h", "h,.,1,2,.", "h,.,3,4,.", "h,.,.,.,.", "h,.,.,.,."}},
+        {"a line end after the last row starts no row",
+         1,
+         2,
+         "5\t6\n",
+         {"h,h,h,h,h", "h,.,.,.,.", "h,5,6,.,.", "h,.,.,.,.", "h,.,.,.,."}},
+        {"ragged rows leave the cells right of a short row",
+         1,
+         1,
+         "1\t2\t3\n4\n\t\t6",
+         {"h,h,h,h,h", "h,1,2,3,.", "h,4,.,.,.", "h,,,6,.", "h,.,.,.,."}},
+        {"beyond the displayed size into the store",
+         3,
+         3,
+         "a\tb\nc\td",
+         {"h,h,h,h,h", "h,.,.,.,.", "h,.,.,.,.", "h,.,.,a,b", "h,.,.,c,d"}},
+        {"at the header edge the headers stay",
+         1,
+         1,
+         "x",
+         {"h,h,h,h,h", "h,x,.,.,.", "h,.,.,.,.", "h,.,.,.,.", "h,.,.,.,."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillRegion();
+        grid->setFocus();
+        grid->SetCurrentCell(c.column, c.row);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Region(), c.region);
+        EXPECT_EQ(grid->ColCount(), 4) << "the displayed size is not changed";
+        EXPECT_FALSE(EditorOpen()) << "a paste opens no editor";
+    }
+}
+
+TEST_F(GridClipboard, AClipboardWithoutTextChangesNothing) {
+    FillRegion();
+    const std::vector<std::string> unchanged = Region();
+    grid->setFocus();
+    auto* picture = new QMimeData;
+    picture->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+    QApplication::clipboard()->setMimeData(picture);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Region(), unchanged);
+}
+
+TEST_F(GridClipboard, CtrlCCopiesTheSelectedBlockInTheFormAPasteReads) {
+    FillRegion();
+    grid->SetCell(2, 1, QStringLiteral("б"));
+    grid->SetCell(3, 2, QStringLiteral("14"));
+    grid->setFocus();
+    grid->SetCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "б\t.\n.\t14\n");
+
+    grid->SetCurrentCell(1, 3);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Region(), (std::vector<std::string>{"h,h,h,h,h", "h,.,б,.,.", "h,.,.,14,.",
+                                                  "h,б,.,.,.", "h,.,14,.,."}));
+
+    grid->SetCurrentCell(3, 3); // a single cell
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), ".\n");
+}
+
+} // namespace
