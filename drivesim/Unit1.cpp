@@ -39,6 +39,12 @@ namespace {
 
 namespace controls = formkit::controls;
 
+// Tells a screen reader, if one is active, that an element's value is now `value`.
+void AnnounceValueChange(QWidget* element, const QVariant& value) {
+    QAccessibleValueChangeEvent change(element, value);
+    QAccessible::updateAccessibility(&change);
+}
+
 constexpr int kClientWidth = 642;
 constexpr int kClientHeight = 420;
 
@@ -448,11 +454,6 @@ void TForm1::AnnounceDials() {
         announcedRevolutions_ = revolutions;
         AnnounceValueChange(Tachometer, revolutions);
     }
-}
-
-void TForm1::AnnounceValueChange(QWidget* element, const QVariant& value) {
-    QAccessibleValueChangeEvent change(element, value);
-    QAccessible::updateAccessibility(&change);
 }
 
 QSlider* TForm1::slider(TrackBar bar) const {

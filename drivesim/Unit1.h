@@ -104,9 +104,6 @@ public:
     formkit::Timer* Timer2;
 
 protected:
-    // Tells a screen reader, if one is active, that an element's value is now `value`.
-    virtual void AnnounceValueChange(QWidget* element, const QVariant& value);
-
     void FormActivate() override;
     void FormKeyDown(QKeyEvent& event) override;
     void FormPaint(QPainter& painter) override;

@@ -3,6 +3,8 @@
 #include "CarFixture.h"
 #include "WindowFixture.h"
 
+#include "formkit/testing/Accessible.h"
+
 #include "model/Avtomobil.h"
 
 #include <QAccessible>
@@ -151,20 +153,35 @@ TEST_F(MainWindowAccessibility, ThePictureIsNamedForWhatItShows) {
 }
 
 TEST_F(MainWindowAccessibility, TheDialsAnnounceEveryChangeOfTheSpeed) {
-    using Change = PaintCountingForm1::ValueChange;
+    struct Change {
+        QString element; // its object name
+        QVariant value;
+        bool operator==(const Change&) const = default;
+    };
     const QString speedometer = QStringLiteral("Speedometer");
     const QString tachometer = QStringLiteral("Tachometer");
     StartEngine();
     ShiftUpTo(1);
-    std::vector<Change>& announced = form1->valueChanges;
-    announced.clear();
+    formkit::testing::AccessibilityEvents events;
+    std::vector<Change> announced;
+    const auto announcedByDials = [&] {
+        for (const auto& change : events.ValueChanges()) {
+            const QString element = change.object->objectName();
+            if (element == speedometer || element == tachometer) {
+                announced.push_back({element, change.value});
+            }
+        }
+        events.Clear();
+        return announced;
+    };
 
     Press(Qt::Key_W);
-    EXPECT_EQ(announced, (std::vector<Change>{{speedometer, 1}, {tachometer, QVariant()}}));
+    EXPECT_EQ(announcedByDials(),
+              (std::vector<Change>{{speedometer, 1}, {tachometer, QVariant()}}));
     announced.clear();
 
     Press(Qt::Key_W, 19);
-    ASSERT_EQ(announced.size(), 20u);
+    ASSERT_EQ(announcedByDials().size(), 20u);
     EXPECT_EQ(announced[18], (Change{speedometer, 20}));
     EXPECT_EQ(announced[19], (Change{tachometer, 4000}));
     announced.clear();
@@ -172,12 +189,13 @@ TEST_F(MainWindowAccessibility, TheDialsAnnounceEveryChangeOfTheSpeed) {
     // W at the top speed and a tick that leaves the speed: nothing to tell.
     Press(Qt::Key_W);
     form1->Timer1Timer();
-    EXPECT_TRUE(announced.empty());
+    EXPECT_TRUE(announcedByDials().empty());
 
     // The handbrake brakes on the ticks, without a key.
     Press(Qt::Key_Space);
     form1->Timer1Timer();
-    EXPECT_EQ(announced, (std::vector<Change>{{speedometer, 5}, {tachometer, QVariant()}}));
+    EXPECT_EQ(announcedByDials(),
+              (std::vector<Change>{{speedometer, 5}, {tachometer, QVariant()}}));
 }
 
 } // namespace

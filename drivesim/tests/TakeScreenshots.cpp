@@ -6,6 +6,7 @@
 
 #include "model/Avtomobil.h"
 
+#include "formkit/testing/Accessible.h"
 #include "formkit/testing/Screenshot.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ using Screenshots = WindowTest;
 TEST_F(Screenshots, OfTheThreeWindows) {
     ShowMainWindow();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-rest.png")));
-    SaveText(AccessibleTree(form1.get()), ShotPath("drivesim-rest-accessible.txt"));
+    SaveText(formkit::testing::AccessibleTree(form1.get()),
+             ShotPath("drivesim-rest-accessible.txt"));
 
     // Gear 4 at its top speed, an obstacle on the left drawn at :20, the reaction counter at 5.
     Press(Qt::Key_Return);
@@ -52,7 +54,8 @@ TEST_F(Screenshots, OfTheThreeWindows) {
     EXPECT_EQ(Car.Speed, 120);
     EXPECT_EQ(Car.HazardLeft, 1);
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-120.png")));
-    SaveText(AccessibleTree(form1.get()), ShotPath("drivesim-120-accessible.txt"));
+    SaveText(formkit::testing::AccessibleTree(form1.get()),
+             ShotPath("drivesim-120-accessible.txt"));
 
     form2->Show();
     ProcessEvents();

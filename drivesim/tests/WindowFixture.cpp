@@ -22,43 +22,6 @@ void PaintCountingForm1::FormPaint(QPainter& painter) {
     paints.push_back({area, RepaintRequest});
 }
 
-void PaintCountingForm1::AnnounceValueChange(QWidget* element, const QVariant& value) {
-    valueChanges.push_back({element->objectName(), value});
-    TForm1::AnnounceValueChange(element, value);
-}
-
-namespace {
-
-void AppendElement(QString& tree, QAccessibleInterface* element, int depth) {
-    if (element == nullptr || !element->isValid()) {
-        return;
-    }
-    const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(element->role());
-    tree += QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(role) +
-            QStringLiteral(" \"") + element->text(QAccessible::Name) + QLatin1Char('"');
-    const QString value = element->text(QAccessible::Value);
-    if (!value.isEmpty()) {
-        tree +=
-            QStringLiteral(" = ") + QString(value).replace(QLatin1Char('\n'), QLatin1String(" | "));
-    }
-    const QString description = element->text(QAccessible::Description);
-    if (!description.isEmpty()) {
-        tree += QStringLiteral(" (") + description + QLatin1Char(')');
-    }
-    tree += QLatin1Char('\n');
-    for (int i = 0; i < element->childCount(); ++i) {
-        AppendElement(tree, element->child(i), depth + 1);
-    }
-}
-
-} // namespace
-
-QString AccessibleTree(QWidget* window) {
-    QString tree;
-    AppendElement(tree, QAccessible::queryAccessibleInterface(window), 0);
-    return tree;
-}
-
 WindowTest::WindowTest() {
     ResetProgramState();
     UseTime(TimeGivingDraws(0, 0));

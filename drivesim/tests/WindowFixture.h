@@ -21,8 +21,7 @@
 
 namespace drivesim::testing {
 
-// The main window with a record of every run of its paint handler and of every value change it
-// tells a screen reader of.
+// The main window with a record of every run of its paint handler.
 class PaintCountingForm1 : public TForm1 {
 public:
     struct Paint {
@@ -31,21 +30,9 @@ public:
     };
     std::vector<Paint> paints;
 
-    struct ValueChange {
-        QString element; // its object name
-        QVariant value;
-        bool operator==(const ValueChange&) const = default;
-    };
-    std::vector<ValueChange> valueChanges;
-
 protected:
     void FormPaint(QPainter& painter) override;
-    void AnnounceValueChange(QWidget* element, const QVariant& value) override;
 };
-
-// The accessible tree below a window as a screen reader sees it, one element a line, indented by
-// depth: role, name in quotes, then "= value" where there is one.
-QString AccessibleTree(QWidget* window);
 
 // A key press as a keyboard delivers it.
 struct KeyPress {
