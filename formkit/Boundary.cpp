@@ -4,7 +4,6 @@
 #include "formkit/detail/Internal.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 
 #include <cstdio>
@@ -61,11 +60,6 @@ void reportEscapedErrorLater(std::exception_ptr error) noexcept {
 
 QMetaObject::Connection onClick(QAbstractButton* button, std::function<void()> handler) {
     return QObject::connect(button, &QAbstractButton::clicked, button,
-                            [handler = std::move(handler)] { guarded(handler); });
-}
-
-QMetaObject::Connection onTriggered(QAction* action, std::function<void()> handler) {
-    return QObject::connect(action, &QAction::triggered, action,
                             [handler = std::move(handler)] { guarded(handler); });
 }
 

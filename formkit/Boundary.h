@@ -7,7 +7,6 @@
 #include <utility>
 
 class QAbstractButton;
-class QAction;
 
 namespace formkit {
 
@@ -33,8 +32,5 @@ template <class Handler> bool guarded(Handler&& handler) noexcept {
 // Connects the button's click to `handler` through the error boundary. The connection lives as
 // long as the button.
 QMetaObject::Connection onClick(QAbstractButton* button, std::function<void()> handler);
-
-// The same for a menu item or any other action.
-QMetaObject::Connection onTriggered(QAction* action, std::function<void()> handler);
 
 } // namespace formkit

@@ -15,8 +15,6 @@ QPalette::ColorRole PaletteRole(SystemColor color) {
         return QPalette::Highlight;
     case SystemColor::CaptionText:
         return QPalette::HighlightedText;
-    case SystemColor::Window:
-        return QPalette::Base;
     }
     return QPalette::Window;
 }

@@ -14,7 +14,6 @@ enum class SystemColor {
     ActiveBorder,  // clActiveBorder: border of the active window -> QPalette::Window
     MenuHighlight, // clMenuHighlight: highlighted menu item -> QPalette::Highlight
     CaptionText,   // clCaptionText: text of the active title bar -> QPalette::HighlightedText
-    Window,        // clWindow: background of text fields -> QPalette::Base
 };
 
 QPalette::ColorRole PaletteRole(SystemColor color);

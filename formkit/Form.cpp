@@ -141,11 +141,6 @@ void Form::SetOuterWidth(int width) {
     applyOuterGeometry();
 }
 
-void Form::SetOuterHeight(int height) {
-    wantedOuter().setHeight(height);
-    applyOuterGeometry();
-}
-
 QRect Form::OuterGeometry() const {
     if (isVisible()) {
         return frameGeometry();

@@ -74,7 +74,6 @@ public:
     void SetLeft(int left);
     void SetTop(int top);
     void SetOuterWidth(int width);
-    void SetOuterHeight(int height);
     // The outer rectangle as it stands (frame included).
     QRect OuterGeometry() const;
     // Moves the window so that its outer rectangle is centred on its screen.
