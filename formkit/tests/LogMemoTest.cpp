@@ -93,7 +93,7 @@ TEST(LogMemo, ALineWithLineBreaksBecomesSeveralLines) {
     memo.AppendLine(QStringLiteral("другий\r\nтретій\nчетвертий"));
     EXPECT_EQ(memo.Lines(), QStringList({QStringLiteral("перший"), QStringLiteral("другий"),
                                          QStringLiteral("третій"), QStringLiteral("четвертий")}));
-    EXPECT_EQ(memo.document()->blockCount(), 4);
+    EXPECT_EQ(memo.LineCount(), 4);
 }
 
 } // namespace
