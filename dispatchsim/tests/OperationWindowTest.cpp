@@ -6,9 +6,11 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
+#include "formkit/testing/FullDisk.h"
 #include "formkit/testing/SaveDialogAnswer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
@@ -341,6 +343,46 @@ TEST_F(OperationWindow, CancelledOrFailedSaveLeavesFilesLogAndRunAsTheyWere) {
     // The user may save again.
     SaveDialogAnswer answer(path);
     Click(form2->BtSave);
+    EXPECT_EQ(FileBytes(path), Cp1251(lines[0]) + "\r\n");
+}
+
+// A full disk (a small tmpfs where the test may mount one, else a file size limit, which stops
+// the write in the same way): the error box says why, and the old file, the log and the run go
+// on as they were.
+TEST_F(OperationWindow, ASaveOnAFullDiskShowsWhyKeepsTheOldFileAndMaySucceedLater) {
+    formkit::testing::SmallTmpfs disk;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path =
+        (disk.mounted() ? disk.path() : folder.path()) + QStringLiteral("/old.txt");
+    const QByteArray old = "23 bytes of an old log\n";
+    WriteFile(path, old);
+    StartRun();
+    Order(3, 7);
+    Tick();
+    const QStringList lines = form2->Memo->Lines();
+    {
+        std::optional<formkit::testing::FileSizeLimit> limit;
+        QString reason = QStringLiteral("немає місця на пристрої");
+        if (disk.mounted()) {
+            ASSERT_TRUE(disk.Fill());
+        } else {
+            limit.emplace(16);
+            reason = QStringLiteral("файл завеликий");
+        }
+        SaveDialogAnswer answer(path);
+        Click(form2->BtSave);
+        ASSERT_EQ(boxes->errors().size(), 1);
+        EXPECT_EQ(boxes->errors().front(), QStringLiteral("Не вдалося записати файл \"%1\": %2.")
+                                               .arg(QDir::toNativeSeparators(path), reason));
+        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_EQ(form2->Memo->Lines(), lines);
+        EXPECT_TRUE(form2->Timer->Enabled());
+    }
+    disk.Unfill();
+    SaveDialogAnswer answer(path);
+    Click(form2->BtSave);
+    EXPECT_EQ(boxes->errors().size(), 1);
     EXPECT_EQ(FileBytes(path), Cp1251(lines[0]) + "\r\n");
 }
 

@@ -1,13 +1,20 @@
 #include "formkit/LogMemo.h"
 #include "formkit/Error.h"
+#include "formkit/testing/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
+
+using formkit::testing::FileSizeLimit;
+using formkit::testing::SmallTmpfs;
 
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
@@ -94,6 +101,133 @@ TEST(LogMemo, ALineWithLineBreaksBecomesSeveralLines) {
     EXPECT_EQ(memo.Lines(), QStringList({QStringLiteral("перший"), QStringLiteral("другий"),
                                          QStringLiteral("третій"), QStringLiteral("четвертий")}));
     EXPECT_EQ(memo.LineCount(), 4);
+}
+
+// While it lives, a process running as root acts as an ordinary user (uid and gid 65534, root
+// kept as the saved id to come back to), so that file permissions apply to it.
+class Unprivileged {
+public:
+    Unprivileged() : root_(geteuid() == 0) {
+        if (root_) {
+            EXPECT_EQ(setresgid(65534, 65534, 0), 0);
+            EXPECT_EQ(setresuid(65534, 65534, 0), 0);
+        }
+    }
+    ~Unprivileged() {
+        if (root_) {
+            EXPECT_EQ(setresuid(0, 0, 0), 0);
+            EXPECT_EQ(setresgid(0, 0, 0), 0);
+        }
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+private:
+    bool root_;
+};
+
+QString saveError(const formkit::LogMemo& memo, const QString& path) {
+    try {
+        memo.SaveToFile(path);
+    } catch (const formkit::Error& error) {
+        return error.message();
+    }
+    return QString();
+}
+
+formkit::LogMemo& memoOf(formkit::LogMemo& memo, int lines) {
+    for (int i = 1; i <= lines; ++i) {
+        memo.AppendLine(
+            QStringLiteral("00г.:%1хв. : Авто №%1 прибуло на місце призначення.").arg(i));
+    }
+    return memo;
+}
+
+// A save that runs out of room fails with the reason, keeps the old file as it was, leaves no
+// new or temporary file behind, and leaves the log as it was.
+void expectRefusedForWantOfRoom(const QString& folder, const QString& reason) {
+    const QString old = folder + QStringLiteral("/old.txt");
+    const QByteArray oldBytes = "23 bytes of an old log\n";
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    formkit::LogMemo memo;
+    memoOf(memo, 20); // about 1.4 kB: less than a write buffer holds
+    const QStringList lines = memo.Lines();
+    for (const QString& path : {old, folder + QStringLiteral("/new.txt")}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString message = saveError(memo, path);
+        EXPECT_EQ(message, QStringLiteral("Не вдалося записати файл \"%1\": %2.")
+                               .arg(QDir::toNativeSeparators(path), reason));
+        EXPECT_EQ(contentsOf(old), oldBytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        EXPECT_EQ(memo.Lines(), lines);
+    }
+}
+
+TEST(LogMemo, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhyAndMaySucceedLater) {
+    SmallTmpfs disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no full disk to try: " << disk.whyNot().toStdString();
+    }
+    writeFile(disk.filePath(QStringLiteral("old.txt")), "23 bytes of an old log\n");
+    ASSERT_TRUE(disk.Fill());
+    expectRefusedForWantOfRoom(disk.path(), QStringLiteral("немає місця на пристрої"));
+
+    disk.Unfill();
+    formkit::LogMemo memo;
+    memo.AppendLine(QStringLiteral("Авто 1"));
+    memo.SaveToFile(disk.filePath(QStringLiteral("old.txt")));
+    EXPECT_EQ(contentsOf(disk.filePath(QStringLiteral("old.txt"))),
+              QByteArray::fromHex("c0e2f2ee2031"
+                                  "0d0a"));
+}
+
+TEST(LogMemo, ASaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysWhy) {
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("old.txt")), "23 bytes of an old log\n");
+    const FileSizeLimit limit(512);
+    expectRefusedForWantOfRoom(folder.path(), QStringLiteral("файл завеликий"));
+}
+
+TEST(LogMemo, AFailedSaveSaysWhyInUkrainian) {
+    QTemporaryDir folder;
+    // Reachable for the ordinary user the cases run as.
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString readOnlyFolder = folder.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkdir(readOnlyFolder));
+    QFile::setPermissions(readOnlyFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString readOnlyFile = folder.filePath(QStringLiteral("read-only.txt"));
+    writeFile(readOnlyFile, "kept");
+    QFile::setPermissions(readOnlyFile, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+
+    struct Case {
+        const char* name;
+        QString path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only folder", readOnlyFolder + QStringLiteral("/log.txt"),
+         "немає дозволу на запис"},
+        {"a folder that does not exist", folder.filePath(QStringLiteral("missing/log.txt")),
+         "такої папки немає"},
+        {"a read-only file", readOnlyFile, "файл лише для читання"},
+        {"a folder in place of the file", readOnlyFolder, "це папка, а не файл"},
+        {"a file in place of a folder", readOnlyFile + QStringLiteral("/log.txt"),
+         "частина шляху не є папкою"},
+    };
+    formkit::LogMemo memo;
+    memo.AppendLine(QStringLiteral("Таксі"));
+    const Unprivileged user;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = contentsOf(c.path);
+        EXPECT_EQ(saveError(memo, c.path),
+                  QStringLiteral("Не вдалося записати файл \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
+        EXPECT_EQ(contentsOf(c.path), before);
+    }
 }
 
 } // namespace
