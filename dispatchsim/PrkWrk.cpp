@@ -170,6 +170,7 @@ void TForm2::BtSaveClick() {
         return;
     }
     Memo->SaveToFile(*fileName);
+    formkit::NoteSaved(*fileName);
 }
 
 void TForm2::TimerTimer() {

@@ -392,6 +392,38 @@ TEST_F(OperationWindow, ASaveOnAFullDiskShowsWhyKeepsTheOldFileAndMaySucceedLate
     EXPECT_EQ(FileBytes(path), Cp1251(lines[0]) + "\r\n");
 }
 
+TEST_F(OperationWindow, TheSaveDialogOpensInTheFolderOfTheLastSuccessfulSave) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    StartRun();
+    Order(3, 7);
+    {
+        SaveDialogAnswer saved(first.filePath(QStringLiteral("log.txt")));
+        Click(form2->BtSave);
+    }
+    {
+        SaveDialogAnswer failed(second.filePath(QStringLiteral("no-such-folder/log.txt")));
+        Click(form2->BtSave);
+        EXPECT_EQ(failed.folders(), QStringList{first.path()});
+        EXPECT_EQ(boxes->errors().size(), 1);
+    }
+    {
+        SaveDialogAnswer cancelled(std::nullopt);
+        Click(form2->BtSave);
+        EXPECT_EQ(cancelled.folders(), QStringList{first.path()}) << "a failed save is no save";
+    }
+    {
+        SaveDialogAnswer saved(second.filePath(QStringLiteral("log.txt")));
+        Click(form2->BtSave);
+    }
+    Click(form2->BtExit); // the folder is the program's, not the fleet run's
+    StartRun();
+    SaveDialogAnswer next(std::nullopt);
+    Click(form2->BtSave);
+    EXPECT_EQ(next.folders(), QStringList{second.path()});
+}
+
 // Boxes open for real here: the modal loop runs, and so does the timer.
 class OperationWindowWithRealBoxes : public OperationWindow {
 protected:
