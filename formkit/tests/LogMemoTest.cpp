@@ -2,9 +2,16 @@
 #include "formkit/Error.h"
 #include "formkit/testing/FullDisk.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -228,6 +235,183 @@ TEST(LogMemo, AFailedSaveSaysWhyInUkrainian) {
                       .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
         EXPECT_EQ(contentsOf(c.path), before);
     }
+}
+
+// The look of a plain-text memo, which the log has always had: the same lines drawn by a
+// QPlainTextEdit set up as a read-only log, pixel for pixel (the scroll bar's thumb aside: the
+// log's scroll bar counts lines, the plain-text one visual lines).
+TEST(LogMemo, LooksAsAPlainTextMemoWrappingLongLinesAndFollowingTheNewestLine) {
+    struct Case {
+        const char* name;
+        QSize size;
+        int lines;
+        bool bold;
+        bool enabled;
+        bool atTop;
+    };
+    const Case cases[] = {
+        {"a few wrapped lines", {481, 185}, 4, true, true, false},
+        {"many lines, the newest in view", {481, 185}, 40, true, true, false},
+        {"many lines, scrolled to the top", {481, 185}, 40, true, true, true},
+        {"narrow, each long line in three", {200, 190}, 41, false, true, false},
+        {"disabled", {249, 113}, 30, false, false, false},
+        {"empty", {481, 185}, 0, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPlainTextEdit plain;
+        plain.setReadOnly(true);
+        plain.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        formkit::LogMemo memo;
+        for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(&plain),
+                                          static_cast<QAbstractScrollArea*>(&memo)}) {
+            QFont font = view->font();
+            font.setBold(c.bold);
+            view->setFont(font);
+            view->resize(c.size);
+            view->setEnabled(c.enabled);
+            view->show();
+        }
+        for (int i = 0; i < c.lines; ++i) {
+            const QString line =
+                i % 3 == 0
+                    ? QStringLiteral("00г.:%1хв. : Прийнято замовлення з пункту 3 в пункт 7. "
+                                     "Замовлення взяло авто під номером: %1.")
+                          .arg(i)
+                    : QStringLiteral("00г.:%1хв. : Авто №1 прибуло на місце призначення.").arg(i);
+            plain.appendPlainText(line);
+            plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum());
+            memo.AppendLine(line);
+        }
+        QApplication::processEvents();
+        if (c.atTop) {
+            plain.verticalScrollBar()->setValue(0);
+            memo.verticalScrollBar()->setValue(0);
+        }
+        EXPECT_EQ(memo.verticalScrollBar()->value(),
+                  c.atTop ? 0 : memo.verticalScrollBar()->maximum());
+        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage actual = memo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(actual.size(), expected.size());
+        const int textWidth = c.size.width() - plain.verticalScrollBar()->width() - 2;
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < textWidth; ++x) {
+                differing += expected.pixel(x, y) != actual.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+class LogMemoSelection : public ::testing::Test {
+protected:
+    LogMemoSelection() {
+        memo.resize(300, 120);
+        for (const char* line : {"Перший рядок", "Другий рядок журналу", "Третій"}) {
+            memo.AppendLine(QString::fromUtf8(line));
+        }
+        memo.show();
+        memo.setFocus();
+        QApplication::processEvents();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&memo, static_cast<Qt::Key>(key), modifiers);
+    }
+    // A point in the text: the middle of visual line `line`, `x` pixels in.
+    QPoint At(int line, int x) const {
+        const int height = memo.fontMetrics().height();
+        return {x, 4 + line * height + height / 2};
+    }
+
+    formkit::LogMemo memo;
+};
+
+TEST_F(LogMemoSelection, TheKeyboardSelectsAndCtrlCCopiesWhileTheTextStaysAsItIs) {
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(memo.SelectedText().trimmed(), QStringLiteral("Перший"));
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("Перший рядок\nДругий рядок журналу"));
+
+    // Typing, deleting and pasting change nothing.
+    Key(Qt::Key_X);
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(memo.Lines(),
+              QStringList({QStringLiteral("Перший рядок"), QStringLiteral("Другий рядок журналу"),
+                           QStringLiteral("Третій")}));
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("Перший рядок\nДругий рядок журналу\nТретій"));
+
+    // Shift+Left from the start of a line takes the line break before it.
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(memo.SelectedText(), QStringLiteral("\n"));
+}
+
+TEST_F(LogMemoSelection, TheMouseSelectsByDraggingAndAWordByADoubleClick) {
+    QWidget* view = memo.viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, At(0, 1));
+    QTest::mouseMove(view, At(1, 290));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, At(1, 290));
+    EXPECT_EQ(memo.SelectedText(), QStringLiteral("Перший рядок\nДругий рядок журналу"));
+
+    // Shift+click moves the end of the selection.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, At(2, 290));
+    EXPECT_EQ(memo.SelectedText(), QStringLiteral("Перший рядок\nДругий рядок журналу\nТретій"));
+
+    const int intoSecondWord =
+        memo.fontMetrics().horizontalAdvance(QStringLiteral("Другий ряд")) + 4;
+    QTest::mouseDClick(view, Qt::LeftButton, {}, At(1, intoSecondWord));
+    EXPECT_EQ(memo.SelectedText(), QStringLiteral("рядок"));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("рядок"));
+}
+
+TEST(LogMemo, ScreenReadersSeeAReadOnlyTextAreaWithItsName) {
+    formkit::LogMemo memo;
+    memo.setAccessibleName(QStringLiteral("Лог"));
+    memo.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&memo);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Лог"));
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_TRUE(accessible->state().multiLine);
+}
+
+// The store keeps its text in large blocks: lines that fill a block, one longer than a block,
+// and the lines after them all read back as appended.
+TEST(LogMemo, KeepsLongLogsAndLongLinesInOrder) {
+    const auto line = [](int i) {
+        const int length = i == 700 ? 300'000 : 1000 + i % 7;
+        return QString(length, QChar(u'а' + i % 32)) + QString::number(i);
+    };
+    formkit::LogMemo memo;
+    for (int i = 0; i < 1500; ++i) {
+        memo.AppendLine(line(i));
+    }
+    ASSERT_EQ(memo.LineCount(), 1500);
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_EQ(memo.Line(i), line(i)) << "line " << i;
+    }
+    EXPECT_EQ(memo.Line(1500), QString());
+    memo.Clear();
+    EXPECT_EQ(memo.LineCount(), 0);
+    memo.AppendLine(QStringLiteral("після"));
+    EXPECT_EQ(memo.Lines(), QStringList{QStringLiteral("після")});
 }
 
 } // namespace
