@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +120,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::BtRandomClick() {
+    // A table for another count than the one typed would be no help.
+    if (const QString refusal = formkit::OutOfRangeMessage(*SeCount, Label3->text());
+        !refusal.isEmpty()) {
+        formkit::ShowMessage(this, refusal);
+        return;
+    }
     const int n = SeCount->Value();
     const auto side = static_cast<std::size_t>(n) + 1; // data cells 1..n + 1 each way
     // Each pair of locations gets one draw, in the order (1, 1), (1, 2) .. (1, n + 1), (2, 2) ..;
@@ -155,14 +162,29 @@ void TForm1::BtRandomClick() {
 }
 
 void TForm1::BtRunClick() {
-    const int n = SeCount->Value();
+    // The counts as typed: a number beyond a field's range is refused below, never cut to it.
+    const std::int64_t n = SeCount->TypedValue().value_or(0);
+    // A negative count examines no cell; one beyond the range the cells of the largest city.
+    const int lastCell = static_cast<int>(std::clamp<std::int64_t>(n, -1, kMaxPoints)) + 1;
     bool failed = false;
     failed |= EdNazva->text().isEmpty();
     failed |= n == 0;
-    failed |= SeCountAvto->Value() == 0;
-    failed |= Sg->AnyCellEmpty(1, 1, n + 1, n + 1);
+    failed |= SeCountAvto->TypedValue().value_or(0) == 0;
+    failed |= Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
     if (failed) {
         formkit::ShowMessage(this, QStringLiteral("Впевніться що всі дані введені вірно!"));
+        return;
+    }
+    QStringList outOfRange;
+    for (const auto& [label, field] :
+         {std::pair{Label2, SeCountAvto}, std::pair{Label4, SeMoney}, std::pair{Label3, SeCount}}) {
+        const QString refusal = formkit::OutOfRangeMessage(*field, label->text());
+        if (!refusal.isEmpty()) {
+            outOfRange.append(refusal);
+        }
+    }
+    if (!outOfRange.isEmpty()) {
+        formkit::ShowMessage(this, outOfRange.join(QLatin1Char('\n')));
         return;
     }
     // The operation window builds its run from these controls while it is being shown.

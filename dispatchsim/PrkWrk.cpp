@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -149,6 +150,18 @@ void TForm2::BtAddZClick() {
 }
 
 void TForm2::BtYesClick() {
+    // A point typed beyond the int range is refused as typed, never read as another point.
+    QStringList outOfRange;
+    for (const auto& [label, field] : {std::pair{Label8, SeA}, std::pair{Label9, SeB}}) {
+        const QString refusal = formkit::OutOfRangeMessage(*field, label->text());
+        if (!refusal.isEmpty()) {
+            outOfRange.append(refusal);
+        }
+    }
+    if (!outOfRange.isEmpty()) {
+        formkit::ShowMessage(this, outOfRange.join(QLatin1Char('\n')));
+        return;
+    }
     const ConfirmOutcome outcome = Fleet.confirm(
         SeA->Value(), SeB->Value(), LbH->text().toStdString(), LbM->text().toStdString());
     if (!outcome.accepted) {
@@ -178,6 +191,7 @@ void TForm2::BtSaveClick() {
         return;
     }
     Memo->SaveToFile(*fileName);
+    formkit::NoteSaved(*fileName);
 }
 
 void TForm2::TimerTimer() {

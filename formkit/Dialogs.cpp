@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <utility>
@@ -25,6 +26,11 @@ BoxHook& boxHook() {
 SaveDialogHook& saveDialogHook() {
     static SaveDialogHook hook;
     return hook;
+}
+
+QString& lastSaveFolder() {
+    static QString folder;
+    return folder;
 }
 
 QWidget* ownerOf(QWidget* parent) {
@@ -66,15 +72,19 @@ void ShowError(QWidget* parent, const QString& text) {
 std::optional<QString> RunSaveDialog(QWidget* parent) {
     if (const SaveDialogHook& hook = saveDialogHook()) {
         const SaveDialogHook running = hook;
-        return running();
+        return running(lastSaveFolder());
     }
     const QString fileName =
-        QFileDialog::getSaveFileName(ownerOf(parent), QString(), QString(), QString(), nullptr,
-                                     QFileDialog::DontConfirmOverwrite);
+        QFileDialog::getSaveFileName(ownerOf(parent), QString(), lastSaveFolder(), QString(),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (fileName.isEmpty()) {
         return std::nullopt;
     }
     return fileName;
+}
+
+void NoteSaved(const QString& path) {
+    lastSaveFolder() = QFileInfo(path).absolutePath();
 }
 
 BoxHook SetBoxHook(BoxHook hook) {

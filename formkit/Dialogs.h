@@ -23,9 +23,15 @@ void ShowMessage(QWidget* parent, const QString& text);
 void ShowError(QWidget* parent, const QString& text);
 
 // The platform's save-file dialog with nothing set: no filter, no default extension, the
-// platform's own title, and no question before an existing file is replaced. Returns the chosen
-// file name, or nothing when the user cancelled. Modal; timers keep ticking meanwhile.
+// platform's own title, and no question before an existing file is replaced. It opens in the
+// folder of the last file saved in this run (see NoteSaved), else in the platform's default.
+// Returns the chosen file name, or nothing when the user cancelled. Modal; timers keep ticking
+// meanwhile.
 std::optional<QString> RunSaveDialog(QWidget* parent);
+
+// Tells the save dialog that a file was written at `path`: the next dialog opens in its folder.
+// Kept for this run only.
+void NoteSaved(const QString& path);
 
 // --- Test seam -------------------------------------------------------------------------------
 // While a hook is installed, the boxes and the save dialog above call it instead of opening a
@@ -38,7 +44,8 @@ using BoxHook = std::function<void(BoxKind kind, const QString& title, const QSt
 // Installs `hook` (an empty one removes it) and returns the hook it replaces.
 BoxHook SetBoxHook(BoxHook hook);
 
-using SaveDialogHook = std::function<std::optional<QString>()>;
+// The hook is given the folder the dialog would open in (empty for the platform's default).
+using SaveDialogHook = std::function<std::optional<QString>(const QString& folder)>;
 // Installs `hook` (an empty one removes it) and returns the hook it replaces.
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);
 

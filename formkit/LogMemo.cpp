@@ -2,42 +2,275 @@
 
 #include "formkit/Error.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStringEncoder>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 
 namespace formkit {
 
 namespace {
 
+// The margin around the text, as a plain-text document has it.
+constexpr int kMargin = 4;
+// Text is stored in blocks of this many UTF-16 units (a longer line gets a block of its own).
+constexpr std::uint32_t kBlockUnits = 1u << 18;
+// Laid-out lines kept at most; the lines in view are far fewer.
+constexpr std::size_t kKeptLayouts = 2000;
+// The file is written in pieces of about this size.
+constexpr qsizetype kWritePiece = 1 << 20;
+
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// Why a file could not be written, in the user's language. Qt's file errors carry the system's
+// text for errno (qt_error_string), so the text tells which errno it was.
+QString reasonFor(const QString& errorText) {
+    struct Reason {
+        int code;
+        const char* text;
+    };
+    static const std::array<Reason, 13> reasons{{
+        {ENOSPC, "немає місця на пристрої"},
+        {EDQUOT, "перевищено дискову квоту"},
+        {EFBIG, "файл завеликий"},
+        {EACCES, "немає дозволу на запис"},
+        {EPERM, "операцію не дозволено"},
+        {ENOENT, "такої папки немає"},
+        {ENOTDIR, "частина шляху не є папкою"},
+        {EROFS, "файлова система лише для читання"},
+        {EISDIR, "це папка, а не файл"},
+        {ENAMETOOLONG, "задовга назва файлу"},
+        {EIO, "помилка введення-виведення"},
+        {EMFILE, "забагато відкритих файлів"},
+        {ETXTBSY, "файл зайнятий"},
+    }};
+    for (const Reason& reason : reasons) {
+        if (errorText == qt_error_string(reason.code)) {
+            return QString::fromUtf8(reason.text);
+        }
+    }
+    if (errorText.isEmpty() || errorText == qt_error_string(0) ||
+        errorText == QLatin1String("Unknown error")) {
+        return QString();
+    }
+    return errorText;
+}
+
+[[noreturn]] void throwNotWritten(const QString& path, const QString& reason) {
+    if (reason.isEmpty()) {
+        throw Error(QStringLiteral("Не вдалося записати файл \"%1\".").arg(shown(path)));
+    }
+    throw Error(QStringLiteral("Не вдалося записати файл \"%1\": %2.").arg(shown(path), reason));
+}
+
+// Why QSaveFile could not open `path`. Two of its refusals are its own texts, not the system's.
+QString openFailureReason(const QString& path, const QString& errorText) {
+    const QFileInfo target(path);
+    if (target.isDir()) {
+        return QString::fromUtf8("це папка, а не файл");
+    }
+    if (target.exists() && !target.isWritable()) {
+        return QString::fromUtf8("файл лише для читання");
+    }
+    return reasonFor(errorText);
+}
+
+// Writes all of `bytes`; a short write is an error (the next write tells why).
+bool writeAll(QSaveFile& file, const char* bytes, qsizetype size, QString& errorText) {
+    while (size > 0) {
+        const qint64 written = file.write(bytes, size);
+        if (written <= 0) {
+            errorText = file.errorString();
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+class LogMemoAccessible : public QAccessibleWidget {
+public:
+    explicit LogMemoAccessible(QWidget* memo)
+        : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+};
+
+// LogMemo declares no meta-object of its own, so Qt asks for it by its base's class name.
+QAccessibleInterface* logMemoAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String("QAbstractScrollArea")) {
+        if (auto* memo = dynamic_cast<LogMemo*>(object)) {
+            return new LogMemoAccessible(memo);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-LogMemo::LogMemo(QWidget* parent) : QPlainTextEdit(parent) {
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+enum class LogMemo::Move {
+    NextChar,
+    PreviousChar,
+    NextWord,
+    PreviousWord,
+    NextLine,
+    PreviousLine,
+    LineStart,
+    LineEnd,
+    DocumentStart,
+    DocumentEnd,
+    NextPage,
+    PreviousPage,
+};
+
+LogMemo::LogMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&logMemoAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setUndoRedoEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(1);
+    relayout();
+}
+
+LogMemo::~LogMemo() = default;
+
+QStringView LogMemo::lineView(qsizetype index) const {
+    const LineRef& ref = lines_[static_cast<std::size_t>(index)];
+    return QStringView(blocks_[ref.block].get() + ref.offset, static_cast<qsizetype>(ref.length));
+}
+
+QString LogMemo::Line(qsizetype index) const {
+    if (index < 0 || index >= LineCount()) {
+        return QString();
+    }
+    return lineView(index).toString();
+}
+
+QStringList LogMemo::Lines() const {
+    QStringList lines;
+    lines.reserve(LineCount());
+    for (qsizetype i = 0; i < LineCount(); ++i) {
+        lines.append(lineView(i).toString());
+    }
+    return lines;
+}
+
+void LogMemo::appendOne(QStringView text) {
+    const auto length = static_cast<std::uint32_t>(
+        std::min<qsizetype>(text.size(), std::numeric_limits<std::uint32_t>::max() / 2));
+    if (blocks_.empty() || lastBlockSize_ - lastBlockUsed_ < length) {
+        const std::uint32_t size = std::max(kBlockUnits, length);
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+        lastBlockSize_ = size;
+        lastBlockUsed_ = 0;
+    }
+    std::copy_n(text.utf16(), length, blocks_.back().get() + lastBlockUsed_);
+    lines_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), lastBlockUsed_, length});
+    lastBlockUsed_ += length;
 }
 
 void LogMemo::AppendLine(const QString& line) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList pieces = line.split(lineBreak);
-    for (const QString& piece : pieces) {
-        lines_.append(piece);
-        appendPlainText(piece);
+    const QStringView text(line);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'\r') {
+            appendOne(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
     }
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    appendOne(text.mid(start));
+    followEnd_ = true;
+    scheduleRelayout();
 }
 
 void LogMemo::Clear() {
+    blocks_.clear();
+    blocks_.shrink_to_fit();
     lines_.clear();
-    clear();
+    lines_.shrink_to_fit();
+    lastBlockUsed_ = 0;
+    lastBlockSize_ = 0;
+    dropLayouts();
+    cursor_ = anchor_ = Position{};
+    selecting_ = false;
+    followEnd_ = true;
+    relayout();
+}
+
+QString LogMemo::SelectedText() const {
+    if (anchor_ == cursor_ || lines_.empty()) {
+        return QString();
+    }
+    const Position from = std::min(anchor_, cursor_);
+    const Position to = std::max(anchor_, cursor_);
+    QString text;
+    for (qsizetype i = from.line; i <= to.line; ++i) {
+        const QStringView line = lineView(i);
+        const qsizetype begin = i == from.line ? from.column : 0;
+        const qsizetype end = i == to.line ? to.column : line.size();
+        text += line.mid(begin, end - begin);
+        if (i != to.line) {
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+void LogMemo::SelectAll() {
+    if (lines_.empty()) {
+        return;
+    }
+    anchor_ = Position{};
+    cursor_ = Position{LineCount() - 1, lineView(LineCount() - 1).size()};
+    viewport()->update();
+}
+
+void LogMemo::Copy() const {
+    const QString text = SelectedText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
 }
 
 void LogMemo::SaveToFile(const QString& path) const {
@@ -46,26 +279,545 @@ void LogMemo::SaveToFile(const QString& path) const {
         throw Error(QStringLiteral("Кодування Windows-1251 недоступне; файл \"%1\" не записано.")
                         .arg(shown(path)));
     }
-    QByteArray bytes;
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-        bytes += encoder.encode(lines_[i]);
+    // Unbuffered, so that a write the disk cannot take fails here and not unseen in a final
+    // flush; commit() then replaces the old file only after everything was written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        throwNotWritten(path, openFailureReason(path, file.errorString()));
+    }
+    QByteArray piece(kWritePiece + 64, Qt::Uninitialized);
+    qsizetype used = 0;
+    QString errorText;
+    const auto fail = [&](const QString& reason) {
+        file.cancelWriting();
+        throwNotWritten(path, reason);
+    };
+    for (qsizetype i = 0; i < LineCount(); ++i) {
+        const QStringView line = lineView(i);
+        const qsizetype needed = encoder.requiredSpace(line.size()) + 2;
+        if (used + needed > piece.size()) {
+            if (!writeAll(file, piece.constData(), used, errorText)) {
+                fail(reasonFor(errorText));
+            }
+            used = 0;
+            if (needed > piece.size()) {
+                piece.resize(needed);
+            }
+        }
+        char* end = encoder.appendToBuffer(piece.data() + used, line);
         if (encoder.hasError()) {
+            file.cancelWriting();
             throw Error(QStringLiteral("Рядок %1 журналу має символ, якого немає в кодуванні "
                                        "Windows-1251; файл \"%2\" не записано.")
                             .arg(i + 1)
                             .arg(shown(path)));
         }
-        bytes += "\r\n";
+        *end++ = '\r';
+        *end++ = '\n';
+        used = end - piece.data();
     }
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (!written) {
-        file.cancelWriting();
+    if (!writeAll(file, piece.constData(), used, errorText)) {
+        fail(reasonFor(errorText));
+    }
+    if (!file.flush()) {
+        fail(reasonFor(file.errorString()));
     }
     // commit() is where the old file is replaced: until it succeeds the old one stays as it was.
-    if (!written || !file.commit()) {
-        throw Error(QStringLiteral("Не вдалося записати файл \"%1\".").arg(shown(path)));
+    if (!file.commit()) {
+        throwNotWritten(path, reasonFor(file.errorString()));
     }
+}
+
+// --- The view -----------------------------------------------------------------------------
+
+qreal LogMemo::startY() const {
+    if (firstShown() == endTop_ && endSkip_ > 0) {
+        return -endSkip_;
+    }
+    // The document's top margin shows only while its first line is at the top.
+    return firstShown() == 0 ? kMargin : 0;
+}
+
+int LogMemo::firstShown() const {
+    return verticalScrollBar()->value();
+}
+
+QTextLayout& LogMemo::layoutOf(qsizetype index) const {
+    std::unique_ptr<QTextLayout>& slot = layouts_[index];
+    if (!slot) {
+        slot = std::make_unique<QTextLayout>(lineView(index).toString(), font(), viewport());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        slot->setTextOption(option);
+        slot->setCacheEnabled(true);
+        const qreal width = std::max(1, viewport()->width() - 2 * kMargin);
+        qreal height = 0;
+        slot->beginLayout();
+        for (QTextLine line = slot->createLine(); line.isValid(); line = slot->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            if (line.leading() < 0) {
+                height += std::ceil(line.leading());
+            }
+        }
+        slot->endLayout();
+    }
+    return *slot;
+}
+
+qreal LogMemo::heightOf(qsizetype index) const {
+    const QTextLayout& layout = layoutOf(index);
+    const int count = layout.lineCount();
+    if (count == 0) {
+        return 0;
+    }
+    const QTextLine last = layout.lineAt(count - 1);
+    qreal height = last.y() + last.height();
+    if (last.leading() < 0) {
+        height += std::ceil(last.leading());
+    }
+    return height;
+}
+
+void LogMemo::dropLayouts() {
+    layouts_.clear();
+}
+
+void LogMemo::scheduleRelayout() {
+    if (relayoutPending_) {
+        return;
+    }
+    relayoutPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (relayoutPending_) {
+                relayout();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void LogMemo::relayout() {
+    relayoutPending_ = false;
+    if (layouts_.size() > kKeptLayouts) {
+        dropLayouts();
+    }
+    // As a plain-text view counts it: the lines that fit whole above the last one's bottom
+    // margin, within the view less the top margin and one pixel.
+    const qsizetype count = LineCount();
+    const qreal visible = viewport()->height() - kMargin - 1;
+    qreal y = kMargin;
+    qsizetype fromBottom = 0;
+    qsizetype partial = -1;
+    endSkip_ = 0;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        y += heightOf(i);
+        if (y > visible) {
+            // The visual lines of this one that still fit whole.
+            const QTextLayout& layout = layoutOf(i);
+            for (int n = 0; n < layout.lineCount(); ++n) {
+                if (layout.lineAt(n).y() >= y - visible) {
+                    partial = i;
+                    // Drawn from the bottom of the text of the line above it (n > 0 here).
+                    endSkip_ = std::floor(layout.lineAt(n - 1).naturalTextRect().bottom());
+                    break;
+                }
+            }
+            break;
+        }
+        ++fromBottom;
+    }
+    const qsizetype maxTop = partial >= 0 ? partial
+                             : count == 0 ? 0
+                                          : count - std::max<qsizetype>(fromBottom, 1);
+    endTop_ = maxTop;
+    const int top = static_cast<int>(std::min<qsizetype>(maxTop, std::numeric_limits<int>::max()));
+    inRelayout_ = true;
+    verticalScrollBar()->setRange(0, top);
+    verticalScrollBar()->setPageStep(static_cast<int>(std::max<qsizetype>(fromBottom, 1)));
+    if (followEnd_) {
+        verticalScrollBar()->setValue(top);
+    }
+    inRelayout_ = false;
+    viewport()->update();
+}
+
+bool LogMemo::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Paint:
+    case QEvent::Show:
+        if (relayoutPending_) {
+            relayout();
+        }
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void LogMemo::paintEvent(QPaintEvent* event) {
+    (void)event;
+    if (relayoutPending_) {
+        relayout();
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const Position from = std::min(anchor_, cursor_);
+    const Position to = std::max(anchor_, cursor_);
+    const bool hasSelection = from != to;
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+
+    const int height = viewport()->height();
+    qreal y = startY();
+    for (qsizetype i = firstShown(); i < LineCount() && y < height; ++i) {
+        QTextLayout& layout = layoutOf(i);
+        QList<QTextLayout::FormatRange> selections;
+        if (hasSelection && i >= from.line && i <= to.line) {
+            const qsizetype length = lineView(i).size();
+            const qsizetype begin = i == from.line ? from.column : 0;
+            // A selection that goes on past this line takes its line break too.
+            const qsizetype end = i == to.line ? to.column : length + 1;
+            if (end > begin) {
+                selections.append(
+                    {static_cast<int>(begin), static_cast<int>(end - begin), selected});
+            }
+        }
+        const QPointF origin(kMargin, y);
+        layout.draw(&painter, origin, selections);
+        if (caretShown_ && hasFocus() && cursor_.line == i) {
+            layout.drawCursor(&painter, origin, static_cast<int>(cursor_.column), 1);
+        }
+        y += heightOf(i);
+    }
+}
+
+void LogMemo::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    dropLayouts();
+    relayout();
+}
+
+void LogMemo::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        dropLayouts();
+        relayout();
+    }
+    viewport()->update();
+}
+
+void LogMemo::scrollContentsBy(int dx, int dy) {
+    (void)dx;
+    (void)dy;
+    if (!inRelayout_) {
+        followEnd_ = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    }
+    viewport()->update();
+}
+
+LogMemo::Position LogMemo::positionAt(QPoint point) const {
+    if (lines_.empty()) {
+        return Position{};
+    }
+    qreal y = startY();
+    const qsizetype first = firstShown();
+    if (point.y() < y) {
+        return Position{first, 0};
+    }
+    for (qsizetype i = first; i < LineCount(); ++i) {
+        const QTextLayout& layout = layoutOf(i);
+        const qreal h = heightOf(i);
+        if (point.y() < y + h || i == LineCount() - 1) {
+            const qreal inLine = point.y() - y;
+            for (int n = 0; n < layout.lineCount(); ++n) {
+                const QTextLine line = layout.lineAt(n);
+                if (inLine < line.y() + line.height() || n == layout.lineCount() - 1) {
+                    return Position{i, line.xToCursor(point.x() - kMargin)};
+                }
+            }
+            return Position{i, 0};
+        }
+        y += h;
+    }
+    return Position{LineCount() - 1, lineView(LineCount() - 1).size()};
+}
+
+void LogMemo::ensureVisible(qsizetype line) {
+    if (relayoutPending_) {
+        relayout();
+    }
+    QScrollBar* bar = verticalScrollBar();
+    if (line < bar->value()) {
+        bar->setValue(static_cast<int>(line));
+        return;
+    }
+    // The topmost first line from which `line` still fits whole.
+    const qreal visible = viewport()->height();
+    qreal y = 0;
+    qsizetype top = line;
+    for (qsizetype i = line; i >= bar->value(); --i) {
+        y += heightOf(i);
+        if (y > visible - (i == 0 ? kMargin : 0)) {
+            break;
+        }
+        top = i;
+    }
+    if (top > bar->value()) {
+        bar->setValue(static_cast<int>(std::min<qsizetype>(top, bar->maximum())));
+    }
+}
+
+void LogMemo::placeCursor(Position position, bool select) {
+    cursor_ = position;
+    if (!select) {
+        anchor_ = position;
+    }
+    ensureVisible(position.line);
+    restartBlink();
+    viewport()->update();
+}
+
+LogMemo::Position LogMemo::moved(Position from, Move move) {
+    if (lines_.empty()) {
+        return Position{};
+    }
+    const qsizetype last = LineCount() - 1;
+    const qsizetype length = lineView(from.line).size();
+    QTextLayout& layout = layoutOf(from.line);
+    const auto visualLine = [&layout](qsizetype column) {
+        return layout.lineForTextPosition(static_cast<int>(column));
+    };
+    switch (move) {
+    case Move::NextChar:
+    case Move::NextWord:
+        if (from.column < length) {
+            return Position{from.line, layout.nextCursorPosition(
+                                           static_cast<int>(from.column),
+                                           move == Move::NextWord ? QTextLayout::SkipWords
+                                                                  : QTextLayout::SkipCharacters)};
+        }
+        return from.line < last ? Position{from.line + 1, 0} : from;
+    case Move::PreviousChar:
+    case Move::PreviousWord:
+        if (from.column > 0) {
+            return Position{from.line,
+                            layout.previousCursorPosition(static_cast<int>(from.column),
+                                                          move == Move::PreviousWord
+                                                              ? QTextLayout::SkipWords
+                                                              : QTextLayout::SkipCharacters)};
+        }
+        return from.line > 0 ? Position{from.line - 1, lineView(from.line - 1).size()} : from;
+    case Move::NextLine:
+    case Move::PreviousLine: {
+        const QTextLine current = visualLine(from.column);
+        const qreal x = preferredX_ >= 0 ? preferredX_ : current.cursorToX(int(from.column));
+        preferredX_ = x;
+        const int n = current.isValid() ? current.lineNumber() : 0;
+        if (move == Move::NextLine) {
+            if (n + 1 < layout.lineCount()) {
+                return Position{from.line, layout.lineAt(n + 1).xToCursor(x)};
+            }
+            if (from.line == last) {
+                return Position{from.line, length};
+            }
+            return Position{from.line + 1, layoutOf(from.line + 1).lineAt(0).xToCursor(x)};
+        }
+        if (n > 0) {
+            return Position{from.line, layout.lineAt(n - 1).xToCursor(x)};
+        }
+        if (from.line == 0) {
+            return Position{0, 0};
+        }
+        QTextLayout& above = layoutOf(from.line - 1);
+        return Position{from.line - 1, above.lineAt(above.lineCount() - 1).xToCursor(x)};
+    }
+    case Move::LineStart: {
+        const QTextLine current = visualLine(from.column);
+        return Position{from.line, current.isValid() ? current.textStart() : 0};
+    }
+    case Move::LineEnd: {
+        const QTextLine current = visualLine(from.column);
+        if (!current.isValid() || current.lineNumber() == layout.lineCount() - 1) {
+            return Position{from.line, length};
+        }
+        // The end of a wrapped line, before the break, so the cursor stays on it.
+        return Position{from.line, std::max(current.textStart(),
+                                            current.textStart() + current.textLength() - 1)};
+    }
+    case Move::DocumentStart:
+        return Position{0, 0};
+    case Move::DocumentEnd:
+        return Position{last, lineView(last).size()};
+    case Move::NextPage:
+    case Move::PreviousPage: {
+        const qsizetype page = std::max(1, verticalScrollBar()->pageStep());
+        const qsizetype line = std::clamp<qsizetype>(
+            move == Move::NextPage ? from.line + page : from.line - page, 0, last);
+        return Position{line, std::min(from.column, lineView(line).size())};
+    }
+    }
+    return from;
+}
+
+void LogMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    struct Binding {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+        Move to;
+    };
+    static const std::array<Binding, 12> bindings{{
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Move::NextChar},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Move::PreviousChar},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Move::NextWord},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Move::PreviousWord},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Move::NextLine},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Move::PreviousLine},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Move::LineStart},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Move::LineEnd},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         Move::DocumentStart},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Move::DocumentEnd},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Move::NextPage},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Move::PreviousPage},
+    }};
+    for (const Binding& binding : bindings) {
+        const bool move = event->matches(binding.move);
+        const bool select = event->matches(binding.select);
+        if (move || select) {
+            if (binding.to != Move::NextLine && binding.to != Move::PreviousLine) {
+                preferredX_ = -1;
+            }
+            placeCursor(moved(cursor_, binding.to), select);
+            if (layouts_.size() > kKeptLayouts) {
+                dropLayouts();
+            }
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void LogMemo::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    preferredX_ = -1;
+    selecting_ = true;
+    placeCursor(positionAt(event->position().toPoint()),
+                event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void LogMemo::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    QScrollBar* bar = verticalScrollBar();
+    if (point.y() < 0) {
+        bar->setValue(bar->value() - 1);
+    } else if (point.y() > viewport()->height()) {
+        bar->setValue(bar->value() + 1);
+    }
+    cursor_ = positionAt(point);
+    viewport()->update();
+}
+
+void LogMemo::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && selecting_) {
+        selecting_ = false;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && anchor_ != cursor_) {
+            clipboard->setText(SelectedText(), QClipboard::Selection);
+        }
+    }
+}
+
+void LogMemo::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || lines_.empty()) {
+        return;
+    }
+    const Position at = positionAt(event->position().toPoint());
+    const QString line = lineView(at.line).toString();
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, line);
+    words.setPosition(at.column);
+    qsizetype begin = at.column;
+    qsizetype end = at.column;
+    if (!words.isAtBoundary() ||
+        words.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)) {
+        end = words.toNextBoundary();
+        words.setPosition(at.column);
+    }
+    if (!words.isAtBoundary() || words.boundaryReasons().testFlag(QTextBoundaryFinder::EndOfItem)) {
+        begin = words.toPreviousBoundary();
+    }
+    anchor_ = Position{at.line, std::max<qsizetype>(begin, 0)};
+    cursor_ = Position{at.line, end < 0 ? line.size() : end};
+    viewport()->update();
+}
+
+void LogMemo::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+}
+
+void LogMemo::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    blink_.stop();
+    caretShown_ = false;
+    viewport()->update();
+}
+
+void LogMemo::restartBlink() {
+    caretShown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flash >= 2 && hasFocus()) {
+        blink_.start(flash / 2, this);
+    } else {
+        blink_.stop();
+    }
+}
+
+void LogMemo::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == blink_.timerId()) {
+        caretShown_ = !caretShown_;
+        viewport()->update();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(event);
+}
+
+void LogMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("&Копіювати"), [this] { Copy(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(anchor_ != cursor_);
+    QAction* all = menu.addAction(QStringLiteral("Виділити &все"), [this] { SelectAll(); });
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!lines_.empty());
+    menu.exec(event->globalPos());
 }
 
 } // namespace formkit

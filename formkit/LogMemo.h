@@ -1,30 +1,130 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
 #include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTextLayout;
 
 namespace formkit {
 
 // A read-only log: lines appended at the end, a vertical scroll bar, the newest line scrolled
-// into view. Appending is cheap for long logs. Change its text only through AppendLine() and
-// Clear(): Lines() and SaveToFile() work from the lines kept here.
-class LogMemo : public QPlainTextEdit {
+// into view after every append. It looks as a plain-text memo does (sunken frame, the widget's
+// font and colours, a 4 px margin) and wraps long lines at its width.
+//
+// The lines are kept in a compact store of their own (their UTF-16 text in large blocks, 12
+// bytes of bookkeeping per line) and only the lines in view are laid out, so a log of a million
+// lines costs little more than its text. The scroll bar counts lines; a line taller than the
+// view shows from its top.
+//
+// The user selects text with the mouse (drag, Shift+click, double click for a word) or the
+// keyboard (Shift with the arrows, Home, End, Page Up, Page Down, Ctrl+Home, Ctrl+End), copies
+// it with Ctrl+C and selects all with Ctrl+A; the text cannot be changed.
+class LogMemo : public QAbstractScrollArea {
 public:
     explicit LogMemo(QWidget* parent = nullptr);
+    ~LogMemo() override;
 
     // A text with line breaks (LF, CR LF or CR) is appended as several lines.
     void AppendLine(const QString& line);
     void Clear();
-    const QStringList& Lines() const { return lines_; }
+
+    qsizetype LineCount() const { return static_cast<qsizetype>(lines_.size()); }
+    // 0 <= index < LineCount()
+    QString Line(qsizetype index) const;
+    // Every line, oldest first: a copy of the whole log (for tests and short logs).
+    QStringList Lines() const;
+
+    bool isReadOnly() const { return true; }
+
+    // The selected text, lines joined by LF; empty when nothing is selected.
+    QString SelectedText() const;
+    void SelectAll();
+    // Puts the selected text on the clipboard; nothing happens when nothing is selected.
+    void Copy() const;
 
     // Writes the lines in Windows-1251, each followed by CR LF (the last included; an empty log
-    // gives an empty file), replacing the file at once when all is written. On failure (a
-    // character outside the code page, a file that cannot be written) throws formkit::Error
-    // with a message naming the file; an existing file is then left untouched.
+    // gives an empty file), replacing the file only when all is written. The text is encoded
+    // and written piece by piece, never as a second copy of the log. On failure (a character
+    // outside the code page, a file that cannot be written, a full disk) throws formkit::Error
+    // with a message naming the file and the reason; an existing file is then left untouched.
     void SaveToFile(const QString& path) const;
 
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
-    QStringList lines_;
+    // A place in the text: a line and a UTF-16 offset in it.
+    struct Position {
+        qsizetype line = 0;
+        qsizetype column = 0;
+        friend bool operator==(const Position&, const Position&) = default;
+        friend auto operator<=>(const Position&, const Position&) = default;
+    };
+    struct LineRef {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    QStringView lineView(qsizetype index) const;
+    void appendOne(QStringView text);
+
+    // Layout of the lines in view, made on demand and kept while width and font stay.
+    QTextLayout& layoutOf(qsizetype index) const;
+    qreal heightOf(qsizetype index) const;
+    void dropLayouts();
+    // Where the first line in view begins, in view coordinates.
+    qreal startY() const;
+    void scheduleRelayout();
+    void relayout();
+    int firstShown() const;
+    void ensureVisible(qsizetype line);
+    void placeCursor(Position position, bool select);
+    Position positionAt(QPoint point) const;
+    enum class Move;
+    Position moved(Position from, Move move);
+    void restartBlink();
+
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::uint32_t lastBlockUsed_ = 0;
+    std::uint32_t lastBlockSize_ = 0;
+    std::vector<LineRef> lines_;
+
+    mutable std::map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    bool relayoutPending_ = false;
+    bool inRelayout_ = false;
+    bool followEnd_ = true;
+    // At the end of the log the view shows as many whole visual lines as fit, so its first
+    // line may start part of the way into a wrapped line: endTop_ and the height skipped.
+    qsizetype endTop_ = 0;
+    qreal endSkip_ = 0;
+
+    Position cursor_;
+    Position anchor_;
+    bool selecting_ = false;
+    bool caretShown_ = false;
+    qreal preferredX_ = -1;
+    QBasicTimer blink_;
 };
 
 } // namespace formkit

@@ -22,20 +22,30 @@ std::optional<int> integerIn(const QString& text) {
     return value;
 }
 
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// An optional minus sign and at least one ASCII digit.
+bool isWholeNumber(QStringView text) {
+    const QStringView digits = text.startsWith(u'-') ? text.mid(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isAsciiDigit);
+}
+
+// The value to step from: the typed number (an int64 beyond the int range is held just past
+// it, so that one step brings it back) or 0.
+std::int64_t stepBase(const std::optional<std::int64_t>& typed) {
+    constexpr std::int64_t below = std::int64_t{INT_MIN} - 1;
+    constexpr std::int64_t above = std::int64_t{INT_MAX} + 1;
+    return std::clamp<std::int64_t>(typed.value_or(0), below, above);
+}
+
 } // namespace
 
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(false);
     detail::MakeAccessible(*this); // a screen reader hears its value, bounds and changes
-    // A number below the minimum may stand while it is typed; leaving the field brings it up.
-    QObject::connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
-        QString text = Text();
-        fixup(text);
-        if (text != Text()) {
-            SetText(text);
-        }
-    });
     SetValue(0);
 }
 
@@ -50,6 +60,25 @@ void SpinEdit::SetText(const QString& text) {
 
 int SpinEdit::Value() const {
     return std::clamp(integerIn(Text()).value_or(0), min_, max_);
+}
+
+std::optional<std::int64_t> SpinEdit::TypedValue() const {
+    const QString text = Text();
+    if (!isWholeNumber(text)) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (ok) {
+        return value;
+    }
+    // More digits than an int64 holds.
+    return text.startsWith(u'-') ? INT64_MIN : INT64_MAX;
+}
+
+bool SpinEdit::InRange() const {
+    const std::optional<std::int64_t> typed = TypedValue();
+    return !typed || (*typed >= min_ && *typed <= max_);
 }
 
 void SpinEdit::SetValue(int value) {
@@ -72,7 +101,7 @@ void SpinEdit::SetBounds(int min, int max) {
 }
 
 void SpinEdit::stepBy(int steps) {
-    const std::int64_t stepped = std::int64_t{Value()} + steps;
+    const std::int64_t stepped = stepBase(TypedValue()) + steps;
     SetValue(static_cast<int>(std::clamp<std::int64_t>(stepped, min_, max_)));
     lineEdit()->selectAll();
 }
@@ -81,7 +110,7 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     if (isReadOnly()) {
         return StepNone;
     }
-    const int value = Value();
+    const std::int64_t value = stepBase(TypedValue());
     StepEnabled enabled = StepNone;
     if (value < max_) {
         enabled |= StepUpEnabled;
@@ -94,30 +123,34 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
 
 QValidator::State SpinEdit::validate(QString& input, int& pos) const {
     (void)pos;
-    if (input.isEmpty() || (input == QLatin1String("-") && min_ < 0)) {
-        return QValidator::Acceptable; // reads as 0, as it stands
+    // The text stands as typed, in range or not: the value's user decides what to do with it.
+    if (input.isEmpty() || input == QLatin1String("-") || isWholeNumber(input)) {
+        return QValidator::Acceptable;
     }
-    const bool negative = input.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(input).mid(negative ? 1 : 0);
-    if (digits.isEmpty() || (negative && min_ >= 0) ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) {
-        return QValidator::Invalid;
-    }
-    const std::optional<int> value = integerIn(input);
-    if (!value || *value > max_) {
-        return QValidator::Invalid;
-    }
-    if (*value < min_) {
-        // More digits can still make a positive number reach the minimum.
-        return *value >= 0 ? QValidator::Intermediate : QValidator::Invalid;
-    }
-    return QValidator::Acceptable;
+    return QValidator::Invalid;
 }
 
 void SpinEdit::fixup(QString& input) const {
-    if (const std::optional<int> value = integerIn(input)) {
-        input = QString::number(std::clamp(*value, min_, max_));
+    // Nothing typed is ever changed.
+    (void)input;
+}
+
+QString OutOfRangeMessage(const SpinEdit& field, const QString& labelText) {
+    if (field.InRange()) {
+        return QString();
     }
+    QString caption = labelText.trimmed();
+    if (caption.endsWith(u':')) {
+        caption.chop(1);
+    }
+    caption = caption.trimmed();
+    if (!caption.isEmpty()) {
+        caption[0] = caption[0].toUpper();
+    }
+    return QStringLiteral("%1 має бути від %2 до %3")
+        .arg(caption)
+        .arg(field.MinValue())
+        .arg(field.MaxValue());
 }
 
 } // namespace formkit

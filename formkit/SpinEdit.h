@@ -3,20 +3,31 @@
 #include <QAbstractSpinBox>
 
 #include <climits>
+#include <cstdint>
+#include <optional>
 
 namespace formkit {
 
 // An integer input with up and down buttons, step 1. The text is what counts: Value() reads the
-// integer in it, and an empty or non-integer text reads as 0. Without bounds any int can be
-// entered; with bounds a larger value cannot be typed, and stepping stops at either bound (no
-// overflow at the int limits).
+// integer in it, and an empty or non-integer text reads as 0. Typing takes digits and a leading
+// minus sign only, and what is typed stays as typed: a number beyond the bounds (or beyond int)
+// is never cut or changed, not even when the field is left. Whoever uses the value refuses such
+// a number through InRange() / TypedValue(). Stepping (buttons, arrow keys) always lands within
+// the bounds (no overflow at the int limits).
 class SpinEdit : public QAbstractSpinBox {
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
 
     // The integer in the text, or 0 when the text is empty or not an integer; held within the
-    // bounds (a number below the minimum can stand in the text only while it is being typed).
+    // bounds.
     int Value() const;
+    // The whole number in the text as typed, not held within the bounds (one beyond the int64
+    // range reads as the nearest int64 limit), or nothing when the text is empty or not a whole
+    // number.
+    std::optional<std::int64_t> TypedValue() const;
+    // False when the text is a whole number outside the bounds; an empty or non-number text is
+    // in range (it reads as 0).
+    bool InRange() const;
     // Writes the value, held within the bounds, as decimal text.
     void SetValue(int value);
 
@@ -40,5 +51,10 @@ private:
     int min_ = INT_MIN;
     int max_ = INT_MAX;
 };
+
+// The refusal of a field whose text is a whole number outside its bounds, named by the text of
+// its label (without the colon, first letter capitalised): "К-ть авто має бути від 0 до 10000".
+// Empty when the field is in range.
+QString OutOfRangeMessage(const SpinEdit& field, const QString& labelText);
 
 } // namespace formkit

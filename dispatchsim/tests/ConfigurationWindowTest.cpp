@@ -169,38 +169,100 @@ TEST_F(ConfigurationWindow, StartTestRefusesMissingInputWithOneMessage) {
     }
 }
 
-TEST_F(ConfigurationWindow, CountsCannotBeTypedNegativeOrBeyondTheirLimits) {
+// What is typed into a count stays as typed; the start refuses a number beyond a field's range
+// with one message naming the field, after the start test, and nothing starts.
+TEST_F(ConfigurationWindow, TypedCountsStayAsTypedAndTheStartRefusesThoseOutOfRange) {
+    const QString cars = QStringLiteral("К-ть авто має бути від 0 до 10000");
+    const QString fee = QStringLiteral("Плата за 1 км має бути від -2147483648 до 2147483647");
+    const QString points = QStringLiteral("К-ть можливих точок призначення має бути від 0 до 1000");
     struct Case {
-        const char* what;
-        formkit::SpinEdit* TForm1::*field;
-        const char* typed;
-        int value;
+        const char* cars;
+        const char* fee;
+        const char* points;
+        QString message; // empty: the run starts with these very numbers
+        const char* name = "Taxi";
     };
     const Case cases[] = {
-        {"a negative car count", &TForm1::SeCountAvto, "-3", 3},
-        {"10000 cars", &TForm1::SeCountAvto, "10000", 10000},
-        {"10001 cars", &TForm1::SeCountAvto, "10001", 1000},
-        {"a negative point count", &TForm1::SeCount, "-7", 7},
-        {"1000 points", &TForm1::SeCount, "1000", 1000},
-        {"1001 points", &TForm1::SeCount, "1001", 100},
-        {"no points", &TForm1::SeCount, "0", 0},
-        {"a negative fee", &TForm1::SeMoney, "-2", -2},
-        {"a large fee", &TForm1::SeMoney, "2000000000", 2000000000},
+        {"10000", "2", "10", {}},
+        {"5", "-2", "10", {}},
+        {"5", "2147483647", "10", {}},
+        {"10001", "2", "10", cars},
+        {"-5", "2", "10", cars},
+        {"99999999999999999999", "2", "10", cars},
+        {"5", "2147483648", "10", fee},
+        {"5", "-2147483649", "10", fee},
+        {"5", "2", "-5", points},
+        {"5", "2", "1001", points},
+        {"10001", "2147483648", "-5", cars + QLatin1Char('\n') + fee + QLatin1Char('\n') + points},
+        // The start test comes first, and what reads as 0 still fails it.
+        {"10001", "2", "10", kCheckInput, ""},
+        {"", "2", "10", kCheckInput},
+        {"-", "2", "10", kCheckInput},
+        {"5", "2", "", kCheckInput},
+    };
+    ShowConfiguration();
+    Type(form1->SeCount, QStringLiteral("1000"));
+    Click(form1->BtRandom); // every cell of the largest city is filled
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cars) + " cars, fee " + c.fee + ", " + c.points + " points");
+        boxes->clear();
+        Type(form1->EdNazva, QString::fromUtf8(c.name));
+        Type(form1->SeCountAvto, QString::fromLatin1(c.cars));
+        Type(form1->SeMoney, QString::fromLatin1(c.fee));
+        Type(form1->SeCount, QString::fromLatin1(c.points));
+        Click(form1->BtRun);
+        EXPECT_EQ(form1->SeCountAvto->Text(), QString::fromLatin1(c.cars));
+        EXPECT_EQ(form1->SeMoney->Text(), QString::fromLatin1(c.fee));
+        EXPECT_EQ(form1->SeCount->Text(), QString::fromLatin1(c.points));
+        EXPECT_TRUE(boxes->errors().isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(boxes->messages(), QStringList{c.message});
+            EXPECT_FALSE(form2->isVisible());
+            ASSERT_TRUE(form1->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(boxes->messages().isEmpty());
+        ASSERT_TRUE(form2->isVisible());
+        EXPECT_EQ(Fleet.GetDisp().GetCountAvto(), std::stoi(c.cars));
+        EXPECT_EQ(Fleet.GetDisp().GetMoney(), std::stoi(c.fee));
+        EXPECT_EQ(Fleet.GetDisp().GetCountPoint(), std::stoi(c.points));
+        Click(form2->BtExit);
+        ASSERT_TRUE(form1->isVisible());
+    }
+
+    // Nor does the random fill make a table for another count than the one typed.
+    boxes->clear();
+    form1->Sg->SetCellUtf8(1, 2, "41");
+    Type(form1->SeCount, QStringLiteral("-5"));
+    Click(form1->BtRandom);
+    EXPECT_EQ(boxes->messages(), QStringList{points});
+    EXPECT_EQ(form1->Sg->CellUtf8(1, 2), "41");
+}
+
+TEST_F(ConfigurationWindow, StepsStayWithinTheCountsRanges) {
+    struct Case {
+        formkit::SpinEdit* TForm1::*field;
+        const char* typed;
+        Qt::Key key;
+        const char* after;
+    };
+    const Case cases[] = {
+        {&TForm1::SeCount, "0", Qt::Key_Down, "0"},
+        {&TForm1::SeCount, "-5", Qt::Key_Up, "0"},
+        {&TForm1::SeCount, "1001", Qt::Key_Down, "1000"},
+        {&TForm1::SeCountAvto, "10000", Qt::Key_Up, "10000"},
+        {&TForm1::SeCountAvto, "10001", Qt::Key_Down, "10000"},
+        {&TForm1::SeCountAvto, "7", Qt::Key_Up, "8"},
+        {&TForm1::SeMoney, "2147483648", Qt::Key_Down, "2147483647"},
     };
     ShowConfiguration();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.typed);
         formkit::SpinEdit* field = form1.get()->*c.field;
         Type(field, QString::fromLatin1(c.typed));
-        EXPECT_EQ(field->Value(), c.value);
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(field->Text(), QString::fromLatin1(c.after));
     }
-    // Stepping stops at the limits too.
-    Type(form1->SeCount, QStringLiteral("0"));
-    QTest::keyClick(form1->SeCount, Qt::Key_Down);
-    EXPECT_EQ(form1->SeCount->Value(), 0);
-    Type(form1->SeCountAvto, QStringLiteral("10000"));
-    QTest::keyClick(form1->SeCountAvto, Qt::Key_Up);
-    EXPECT_EQ(form1->SeCountAvto->Value(), 10000);
 }
 
 TEST_F(ConfigurationWindow, ComingBackLaysTheGridOutAgainAndKeepsEverySetting) {

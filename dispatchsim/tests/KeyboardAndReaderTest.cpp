@@ -147,7 +147,7 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
         {form2->BtYes, {"Button", "Підтвердити", ""}},
         {form2->BtNo, {"Button", "Відмінити", ""}},
         {form2->GroupBox2, {"Grouping", "Лог", ""}},
-        {form2->Memo, {"EditableText", "Лог", form2->Memo->toPlainText()}},
+        {form2->Memo, {"EditableText", "Лог", form2->Memo->Lines().join(QLatin1Char('\n'))}},
         {form2->BtSave, {"Button", "Зберегти лог", ""}},
         {form2->BtClear, {"Button", "Очистити лог", ""}},
     });

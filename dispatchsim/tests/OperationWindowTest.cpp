@@ -6,9 +6,11 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
+#include "formkit/testing/FullDisk.h"
 #include "formkit/testing/SaveDialogAnswer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
@@ -161,6 +163,12 @@ TEST_F(OperationWindow, RefusedOrWithdrawnOrdersChangeNothing) {
         {"4", "4", "Пункти повинні бути різні"},
         {"11", "3", "Номер пункту має бути від 0 до 10"},
         {"2", "-1", "Номер пункту має бути від 0 до 10"},
+        // Beyond int: refused as typed, never read as point 0.
+        {"2147483648", "3", "З пункту має бути від -2147483648 до 2147483647"},
+        {"2", "-2147483649", "В пункт має бути від -2147483648 до 2147483647"},
+        {"2147483648", "99999999999999999999",
+         "З пункту має бути від -2147483648 до 2147483647\n"
+         "В пункт має бути від -2147483648 до 2147483647"},
     };
     StartRun();
     Click(form2->BtAddZ);
@@ -342,6 +350,78 @@ TEST_F(OperationWindow, CancelledOrFailedSaveLeavesFilesLogAndRunAsTheyWere) {
     SaveDialogAnswer answer(path);
     Click(form2->BtSave);
     EXPECT_EQ(FileBytes(path), Cp1251(lines[0]) + "\r\n");
+}
+
+// A full disk (a small tmpfs where the test may mount one, else a file size limit, which stops
+// the write in the same way): the error box says why, and the old file, the log and the run go
+// on as they were.
+TEST_F(OperationWindow, ASaveOnAFullDiskShowsWhyKeepsTheOldFileAndMaySucceedLater) {
+    formkit::testing::SmallTmpfs disk;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path =
+        (disk.mounted() ? disk.path() : folder.path()) + QStringLiteral("/old.txt");
+    const QByteArray old = "23 bytes of an old log\n";
+    WriteFile(path, old);
+    StartRun();
+    Order(3, 7);
+    Tick();
+    const QStringList lines = form2->Memo->Lines();
+    {
+        std::optional<formkit::testing::FileSizeLimit> limit;
+        QString reason = QStringLiteral("немає місця на пристрої");
+        if (disk.mounted()) {
+            ASSERT_TRUE(disk.Fill());
+        } else {
+            limit.emplace(16);
+            reason = QStringLiteral("файл завеликий");
+        }
+        SaveDialogAnswer answer(path);
+        Click(form2->BtSave);
+        ASSERT_EQ(boxes->errors().size(), 1);
+        EXPECT_EQ(boxes->errors().front(), QStringLiteral("Не вдалося записати файл \"%1\": %2.")
+                                               .arg(QDir::toNativeSeparators(path), reason));
+        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_EQ(form2->Memo->Lines(), lines);
+        EXPECT_TRUE(form2->Timer->Enabled());
+    }
+    disk.Unfill();
+    SaveDialogAnswer answer(path);
+    Click(form2->BtSave);
+    EXPECT_EQ(boxes->errors().size(), 1);
+    EXPECT_EQ(FileBytes(path), Cp1251(lines[0]) + "\r\n");
+}
+
+TEST_F(OperationWindow, TheSaveDialogOpensInTheFolderOfTheLastSuccessfulSave) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    StartRun();
+    Order(3, 7);
+    {
+        SaveDialogAnswer saved(first.filePath(QStringLiteral("log.txt")));
+        Click(form2->BtSave);
+    }
+    {
+        SaveDialogAnswer failed(second.filePath(QStringLiteral("no-such-folder/log.txt")));
+        Click(form2->BtSave);
+        EXPECT_EQ(failed.folders(), QStringList{first.path()});
+        EXPECT_EQ(boxes->errors().size(), 1);
+    }
+    {
+        SaveDialogAnswer cancelled(std::nullopt);
+        Click(form2->BtSave);
+        EXPECT_EQ(cancelled.folders(), QStringList{first.path()}) << "a failed save is no save";
+    }
+    {
+        SaveDialogAnswer saved(second.filePath(QStringLiteral("log.txt")));
+        Click(form2->BtSave);
+    }
+    Click(form2->BtExit); // the folder is the program's, not the fleet run's
+    StartRun();
+    SaveDialogAnswer next(std::nullopt);
+    Click(form2->BtSave);
+    EXPECT_EQ(next.folders(), QStringList{second.path()});
 }
 
 // Boxes open for real here: the modal loop runs, and so does the timer.

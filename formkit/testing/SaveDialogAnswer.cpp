@@ -6,8 +6,9 @@ SaveDialogAnswer::SaveDialogAnswer(std::optional<QString> fileName)
     : SaveDialogAnswer(std::function<std::optional<QString>()>([fileName] { return fileName; })) {}
 
 SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answer) {
-    previous_ = SetSaveDialogHook([this, answer = std::move(answer)] {
+    previous_ = SetSaveDialogHook([this, answer = std::move(answer)](const QString& folder) {
         ++timesAsked_;
+        folders_.append(folder);
         return answer();
     });
 }

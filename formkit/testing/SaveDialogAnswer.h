@@ -3,6 +3,7 @@
 #include "formkit/Dialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -22,9 +23,13 @@ public:
     SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
 
     int timesAsked() const { return timesAsked_; }
+    // The folder the dialog would have opened in, each time it was asked (empty: the
+    // platform's default).
+    const QStringList& folders() const { return folders_; }
 
 private:
     int timesAsked_ = 0;
+    QStringList folders_;
     SaveDialogHook previous_;
 };
 

@@ -98,6 +98,19 @@ TEST(SaveDialog, IsAnsweredByTheInnermostAnswerAndCancelGivesNothing) {
     EXPECT_EQ(outer.timesAsked(), 1);
 }
 
+TEST(SaveDialog, OpensInTheFolderOfTheLastNotedSave) {
+    using formkit::testing::SaveDialogAnswer;
+    SaveDialogAnswer answer(std::nullopt);
+    formkit::NoteSaved(QStringLiteral("/tmp/first/log.txt"));
+    formkit::RunSaveDialog(nullptr);
+    formkit::RunSaveDialog(nullptr);
+    formkit::NoteSaved(QStringLiteral("/var/tmp/second.txt"));
+    formkit::RunSaveDialog(nullptr);
+    EXPECT_EQ(answer.folders(),
+              QStringList({QStringLiteral("/tmp/first"), QStringLiteral("/tmp/first"),
+                           QStringLiteral("/var/tmp")}));
+}
+
 TEST(Colors, TColorsAreReadAsBlueGreenRed) {
     EXPECT_EQ(formkit::FromTColor(255), QColor(255, 0, 0));
     EXPECT_EQ(formkit::FromTColor(10789024), QColor(160, 160, 164));

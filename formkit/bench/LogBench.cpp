@@ -1,0 +1,113 @@
+// The log memo with a million lines of about 80 characters, as a long run of a large fleet
+// writes them. Run by hand:
+//   build/<folder>/formkit/bench/formkit_log_bench
+// peak_MB is the peak resident memory of the whole process so far (getrusage ru_maxrss).
+
+#include "formkit/LogMemo.h"
+#include "formkit/Program.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kLines = 1'000'000;
+
+double peakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+// A thousand different lines of 78 to 82 characters, Cyrillic as the fleet's log is.
+const QStringList& sampleLines() {
+    static const QStringList lines = [] {
+        QStringList made;
+        for (int i = 0; i < 1000; ++i) {
+            made.append(QStringLiteral("%1г.:%2хв. : Авто №%3 виконало замовлення і повернулось на "
+                                       "базу, пункт %4.")
+                            .arg(i % 24, 2, 10, QLatin1Char('0'))
+                            .arg(i % 60, 2, 10, QLatin1Char('0'))
+                            .arg(i * 7 % 10000)
+                            .arg(i % 1000));
+        }
+        return made;
+    }();
+    return lines;
+}
+
+// A memo of the operation window's size and font, shown.
+std::unique_ptr<formkit::LogMemo> shownMemo() {
+    auto memo = std::make_unique<formkit::LogMemo>();
+    QFont font = memo->font();
+    font.setBold(true);
+    memo->setFont(font);
+    memo->resize(481, 185);
+    memo->show();
+    QCoreApplication::processEvents();
+    return memo;
+}
+
+void appendAll(formkit::LogMemo& memo) {
+    const QStringList& lines = sampleLines();
+    for (int i = 0; i < kLines; ++i) {
+        memo.AppendLine(lines[i % lines.size()]);
+        // The event loop runs between ticks: the view catches up and paints.
+        if (i % 10000 == 9999) {
+            QCoreApplication::processEvents();
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// Appends 1,000,000 lines to a shown memo, the view following the newest line.
+void BM_LogAppend(benchmark::State& state) {
+    auto memo = shownMemo();
+    for (auto _ : state) {
+        state.PauseTiming();
+        memo->Clear();
+        state.ResumeTiming();
+        appendAll(*memo);
+    }
+    state.counters["lines_per_s"] =
+        benchmark::Counter(static_cast<double>(kLines) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_LogAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saves the 1,000,000 lines (about 81 MB in Windows-1251) to a file.
+void BM_LogSave(benchmark::State& state) {
+    auto memo = shownMemo();
+    appendAll(*memo);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("log.txt"));
+    for (auto _ : state) {
+        memo->SaveToFile(path);
+    }
+    state.counters["peak_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_LogSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    formkit::InitProgram("formkit_log_bench");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak resident memory of the process: %.1f MB\n", peakRssMegabytes());
+    return 0;
+}
