@@ -1,6 +1,6 @@
 // Not a test: writes what a screen reader is told about each window (role, name, value of every
 // element) to dispatchsim-accessible-tree.txt, for a look by eye.
-//   ACCESSIBLE_TREE_DIR=/tmp QT_QPA_PLATFORM=offscreen
+//   SCREENSHOT_DIR=/tmp QT_QPA_PLATFORM=offscreen
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots --gtest_filter='AccessibleTrees*'
 #include "WindowFixture.h"
 
@@ -54,7 +54,7 @@ TEST_F(AccessibleTrees, OfBothWindowsAndAMessageBox) {
     section(QStringLiteral("Operation window, a run at 00:05 with the order panel open"),
             form2.get());
 
-    const QString folder = qEnvironmentVariable("ACCESSIBLE_TREE_DIR", QStringLiteral("."));
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
     QFile file(QDir(folder).filePath(QStringLiteral("dispatchsim-accessible-tree.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(report.toUtf8());

@@ -1,7 +1,7 @@
 // Not a test: writes what a screen reader is told about the help and about windows and a message
 // box (role, name, value of every element) to drivesim-accessible-tree.txt, for a look by eye.
 // From the folder with the pictures, build/<dir>/drivesim:
-//   ACCESSIBLE_TREE_DIR=/tmp QT_QPA_PLATFORM=offscreen
+//   SCREENSHOT_DIR=/tmp QT_QPA_PLATFORM=offscreen
 //   tests/drivesim_screenshots --gtest_filter='AccessibleTrees*'
 #include "WindowFixture.h"
 
@@ -49,7 +49,7 @@ TEST_F(AccessibleTrees, OfHelpAboutAndAMessageBox) {
     formkit::ShowMessage(form1.get(), QStringLiteral("Зупиніться!!! Заправка на ходу неможлива"));
     formkit::SetBoxHook(recorder);
 
-    const QString folder = qEnvironmentVariable("ACCESSIBLE_TREE_DIR", QStringLiteral("."));
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
     QFile file(QDir(folder).filePath(QStringLiteral("drivesim-accessible-tree.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(report.toUtf8());
