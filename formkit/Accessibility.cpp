@@ -203,7 +203,9 @@ public:
         if (selectionIndex != 0) {
             return;
         }
-        const auto [from, to] = std::minmax(memo()->AnchorOffset(), memo()->CursorOffset());
+        const qsizetype anchor = memo()->AnchorOffset();
+        const qsizetype cursor = memo()->CursorOffset();
+        const auto [from, to] = std::minmax(anchor, cursor);
         *startOffset = toInt(from);
         *endOffset = toInt(to);
     }
@@ -292,6 +294,16 @@ private:
             const qsizetype end = last < lastLine ? log.LineStart(last + 1) - 1 : count;
             const TextPiece piece(log.Text(begin, end));
             const int inPiece = toInt(at - begin);
+            // Qt's rule for the word or sentence at an offset never returns when a word or a
+            // sentence ends at the end of its text: at the end of the lines taken, more are
+            // taken; at the end of the log, the piece there is the one that ends there.
+            const bool atEnd = side == Side::At && at == end &&
+                               (boundaryType == QAccessible::WordBoundary ||
+                                boundaryType == QAccessible::SentenceBoundary);
+            if (atEnd && last < lastLine) {
+                last = std::min(last + (last - first + 1), lastLine);
+                continue;
+            }
             int start = -1;
             int stop = -1;
             QString found;
@@ -300,7 +312,11 @@ private:
                 found = piece.textBeforeOffset(inPiece, boundaryType, &start, &stop);
                 break;
             case Side::At:
-                found = piece.textAtOffset(inPiece, boundaryType, &start, &stop);
+                found =
+                    piece.textAtOffset(atEnd ? inPiece - 1 : inPiece, boundaryType, &start, &stop);
+                if (atEnd && stop != inPiece) {
+                    return QString();
+                }
                 break;
             case Side::After:
                 found = piece.textAfterOffset(inPiece, boundaryType, &start, &stop);
