@@ -11,8 +11,12 @@ class SpinEdit;
 // - a Form is a window, or a dialog (Form::SetKind), never an anonymous pane;
 // - a SpinEdit is a spin box whose value and bounds are its own (QAccessibleValueInterface),
 //   and every change of its value is announced;
-// - a read-out label (MarkReadOut) is read as its name and the value it shows.
-// Installed once, after the application object exists; Form and SpinEdit install it themselves.
+// - a read-out label (MarkReadOut) is read as its name and the value it shows;
+// - a LogMemo is a read-only multi-line text whose value is its lines joined by LF; a reader
+//   walks it by characters, words, sentences and lines (QAccessibleTextInterface) and sees its
+//   caret and selection; appended lines and Clear are announced as text inserted and removed.
+// Installed once, after the application object exists; Form, SpinEdit and LogMemo install it
+// themselves.
 void InstallAccessibility();
 
 // A label that shows a value: a screen reader reads its accessible name, or else the text of the

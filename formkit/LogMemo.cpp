@@ -1,9 +1,9 @@
 #include "formkit/LogMemo.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Error.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -111,30 +111,6 @@ bool writeAll(QSaveFile& file, const char* bytes, qsizetype size, QString& error
     return true;
 }
 
-class LogMemoAccessible : public QAccessibleWidget {
-public:
-    explicit LogMemoAccessible(QWidget* memo)
-        : QAccessibleWidget(memo, QAccessible::EditableText) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.multiLine = true;
-        state.selectableText = true;
-        return state;
-    }
-};
-
-// LogMemo declares no meta-object of its own, so Qt asks for it by its base's class name.
-QAccessibleInterface* logMemoAccessible(const QString& key, QObject* object) {
-    if (key == QLatin1String("QAbstractScrollArea")) {
-        if (auto* memo = dynamic_cast<LogMemo*>(object)) {
-            return new LogMemoAccessible(memo);
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 enum class LogMemo::Move {
@@ -153,12 +129,7 @@ enum class LogMemo::Move {
 };
 
 LogMemo::LogMemo(QWidget* parent) : QAbstractScrollArea(parent) {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(&logMemoAccessible);
-        return true;
-    }();
-    (void)accessibleInstalled;
-
+    InstallAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -202,11 +173,13 @@ void LogMemo::appendOne(QStringView text) {
         lastBlockUsed_ = 0;
     }
     std::copy_n(text.utf16(), length, blocks_.back().get() + lastBlockUsed_);
+    starts_.push_back(lines_.empty() ? 0 : starts_.back() + lines_.back().length + 1);
     lines_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), lastBlockUsed_, length});
     lastBlockUsed_ += length;
 }
 
 void LogMemo::AppendLine(const QString& line) {
+    const qsizetype end = CharacterCount();
     const QStringView text(line);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -222,20 +195,180 @@ void LogMemo::AppendLine(const QString& line) {
     appendOne(text.mid(start));
     followEnd_ = true;
     scheduleRelayout();
+    if (QAccessible::isActive()) {
+        // The line arrives at the end, after the line break that now ends the line before it.
+        QAccessibleTextInsertEvent inserted(
+            this, static_cast<int>(std::min<qsizetype>(end, std::numeric_limits<int>::max())),
+            Text(end, CharacterCount()));
+        QAccessible::updateAccessibility(&inserted);
+    }
 }
 
 void LogMemo::Clear() {
+    const QString removed =
+        QAccessible::isActive() && !lines_.empty() ? Text(0, CharacterCount()) : QString();
     blocks_.clear();
     blocks_.shrink_to_fit();
     lines_.clear();
     lines_.shrink_to_fit();
+    starts_.clear();
+    starts_.shrink_to_fit();
     lastBlockUsed_ = 0;
     lastBlockSize_ = 0;
     dropLayouts();
-    cursor_ = anchor_ = Position{};
+    cursor_ = anchor_ = announcedCursor_ = announcedAnchor_ = Position{};
     selecting_ = false;
     followEnd_ = true;
     relayout();
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent gone(this, 0, removed);
+        QAccessible::updateAccessibility(&gone);
+    }
+}
+
+qsizetype LogMemo::CharacterCount() const {
+    return lines_.empty() ? 0 : starts_.back() + lines_.back().length;
+}
+
+QString LogMemo::Text(qsizetype from, qsizetype to) const {
+    const qsizetype count = CharacterCount();
+    from = std::clamp<qsizetype>(from, 0, count);
+    to = std::clamp<qsizetype>(to, 0, count);
+    if (to < from) {
+        std::swap(from, to);
+    }
+    QString text;
+    if (from == to) {
+        return text;
+    }
+    text.reserve(to - from);
+    for (qsizetype i = LineAt(from); i < LineCount() && starts_[std::size_t(i)] < to; ++i) {
+        const qsizetype start = starts_[std::size_t(i)];
+        const QStringView line = lineView(i);
+        // The line, then its line break at start + size().
+        const qsizetype begin = std::max<qsizetype>(from - start, 0);
+        const qsizetype end = std::min<qsizetype>(to - start, line.size());
+        if (end > begin) {
+            text += line.mid(begin, end - begin);
+        }
+        if (i + 1 < LineCount() && start + line.size() >= from && start + line.size() < to) {
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+qsizetype LogMemo::LineAt(qsizetype offset) const {
+    if (lines_.empty()) {
+        return 0;
+    }
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return after == starts_.begin() ? 0 : std::distance(starts_.begin(), after) - 1;
+}
+
+qsizetype LogMemo::LineStart(qsizetype index) const {
+    if (lines_.empty()) {
+        return 0;
+    }
+    return starts_[std::size_t(std::clamp<qsizetype>(index, 0, LineCount() - 1))];
+}
+
+LogMemo::Position LogMemo::positionOf(qsizetype offset) const {
+    if (lines_.empty()) {
+        return Position{};
+    }
+    const qsizetype line = LineAt(offset);
+    return Position{
+        line, std::clamp<qsizetype>(offset - starts_[std::size_t(line)], 0, lineView(line).size())};
+}
+
+qsizetype LogMemo::offsetOf(Position position) const {
+    return lines_.empty() ? 0 : starts_[std::size_t(position.line)] + position.column;
+}
+
+qsizetype LogMemo::CursorOffset() const {
+    return offsetOf(cursor_);
+}
+
+qsizetype LogMemo::AnchorOffset() const {
+    return offsetOf(anchor_);
+}
+
+void LogMemo::Select(qsizetype anchor, qsizetype cursor) {
+    preferredX_ = -1;
+    anchor_ = positionOf(anchor);
+    placeCursor(positionOf(cursor), true);
+}
+
+void LogMemo::ScrollTo(qsizetype offset) {
+    if (!lines_.empty()) {
+        ensureVisible(LineAt(offset));
+    }
+}
+
+QRect LogMemo::CharacterRect(qsizetype offset) {
+    if (relayoutPending_) {
+        relayout();
+    }
+    if (lines_.empty()) {
+        return QRect();
+    }
+    const Position at = positionOf(offset);
+    const int height = viewport()->height();
+    qreal y = startY();
+    for (qsizetype i = firstShown(); i < LineCount() && y < height; ++i) {
+        if (i == at.line) {
+            const QTextLayout& layout = layoutOf(i);
+            const auto column = static_cast<int>(at.column);
+            const QTextLine line = layout.lineForTextPosition(column);
+            if (!line.isValid()) {
+                return QRect();
+            }
+            const qreal x = line.cursorToX(column);
+            const qreal next =
+                column < line.textStart() + line.textLength() ? line.cursorToX(column + 1) : x;
+            const QRectF drawn(kMargin + std::min(x, next), y + line.y(),
+                               std::max<qreal>(std::abs(next - x), 1), line.height());
+            return drawn.toAlignedRect().translated(viewport()->mapToGlobal(QPoint(0, 0)));
+        }
+        y += heightOf(i);
+    }
+    return QRect();
+}
+
+qsizetype LogMemo::OffsetAt(QPoint screenPoint) const {
+    const QPoint point = viewport()->mapFromGlobal(screenPoint);
+    if (!viewport()->rect().contains(point)) {
+        return -1;
+    }
+    return offsetOf(positionAt(point));
+}
+
+void LogMemo::announceCursor() {
+    if (cursor_ == announcedCursor_ && anchor_ == announcedAnchor_) {
+        return;
+    }
+    const bool selectionChanged =
+        std::minmax(cursor_, anchor_) != std::minmax(announcedCursor_, announcedAnchor_);
+    announcedCursor_ = cursor_;
+    announcedAnchor_ = anchor_;
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const auto offset = [this](Position position) {
+        return static_cast<int>(
+            std::min<qsizetype>(offsetOf(position), std::numeric_limits<int>::max()));
+    };
+    if (selectionChanged) {
+        const Position from = std::min(anchor_, cursor_);
+        const Position to = std::max(anchor_, cursor_);
+        QAccessibleTextSelectionEvent selected(this, offset(from), offset(to));
+        selected.setCursorPosition(offset(cursor_));
+        QAccessible::updateAccessibility(&selected);
+    } else {
+        QAccessibleTextCursorEvent moved(this, offset(cursor_));
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 QString LogMemo::SelectedText() const {
@@ -264,6 +397,7 @@ void LogMemo::SelectAll() {
     anchor_ = Position{};
     cursor_ = Position{LineCount() - 1, lineView(LineCount() - 1).size()};
     viewport()->update();
+    announceCursor();
 }
 
 void LogMemo::Copy() const {
@@ -589,6 +723,7 @@ void LogMemo::placeCursor(Position position, bool select) {
     ensureVisible(position.line);
     restartBlink();
     viewport()->update();
+    announceCursor();
 }
 
 LogMemo::Position LogMemo::moved(Position from, Move move) {
@@ -743,6 +878,7 @@ void LogMemo::mouseMoveEvent(QMouseEvent* event) {
     }
     cursor_ = positionAt(point);
     viewport()->update();
+    announceCursor();
 }
 
 void LogMemo::mouseReleaseEvent(QMouseEvent* event) {
@@ -776,6 +912,7 @@ void LogMemo::mouseDoubleClickEvent(QMouseEvent* event) {
     anchor_ = Position{at.line, std::max<qsizetype>(begin, 0)};
     cursor_ = Position{at.line, end < 0 ? line.size() : end};
     viewport()->update();
+    announceCursor();
 }
 
 void LogMemo::focusInEvent(QFocusEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,9 @@ namespace formkit {
 // The user selects text with the mouse (drag, Shift+click, double click for a word) or the
 // keyboard (Shift with the arrows, Home, End, Page Up, Page Down, Ctrl+Home, Ctrl+End), copies
 // it with Ctrl+C and selects all with Ctrl+A; the text cannot be changed.
+//
+// A screen reader reads it as a read-only multi-line text (see Accessibility.h): the whole text
+// is the lines joined by LF, and each appended line and each Clear is announced to it.
 class LogMemo : public QAbstractScrollArea {
 public:
     explicit LogMemo(QWidget* parent = nullptr);
@@ -55,6 +60,26 @@ public:
     // outside the code page, a file that cannot be written, a full disk) throws formkit::Error
     // with a message naming the file and the reason; an existing file is then left untouched.
     void SaveToFile(const QString& path) const;
+
+    // The text as one string, the lines joined by LF, in UTF-16 offsets (for screen readers,
+    // which walk it piece by piece). A line break belongs to the line before it.
+    qsizetype CharacterCount() const;
+    // The text between two offsets (clamped to the text, in either order).
+    QString Text(qsizetype from, qsizetype to) const;
+    // The line an offset is in (clamped; 0 in an empty log) and where a line begins.
+    qsizetype LineAt(qsizetype offset) const;
+    qsizetype LineStart(qsizetype index) const;
+    // The caret and the other end of the selection: equal when nothing is selected.
+    qsizetype CursorOffset() const;
+    qsizetype AnchorOffset() const;
+    // Selects from `anchor` to `cursor` (clamped), the caret at `cursor` and scrolled into view.
+    void Select(qsizetype anchor, qsizetype cursor);
+    // Scrolls the line of `offset` into view.
+    void ScrollTo(qsizetype offset);
+    // Where the character at `offset` is drawn, in screen coordinates; empty when out of view.
+    QRect CharacterRect(qsizetype offset);
+    // The offset nearest to a point in screen coordinates, or -1 when it is outside the view.
+    qsizetype OffsetAt(QPoint screenPoint) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +113,10 @@ private:
 
     QStringView lineView(qsizetype index) const;
     void appendOne(QStringView text);
+    Position positionOf(qsizetype offset) const;
+    qsizetype offsetOf(Position position) const;
+    // Tells a screen reader where the caret and the selection are now, when they moved.
+    void announceCursor();
 
     // Layout of the lines in view, made on demand and kept while width and font stay.
     QTextLayout& layoutOf(qsizetype index) const;
@@ -109,6 +138,8 @@ private:
     std::uint32_t lastBlockUsed_ = 0;
     std::uint32_t lastBlockSize_ = 0;
     std::vector<LineRef> lines_;
+    // Where each line begins in the text with its line breaks.
+    std::vector<std::int64_t> starts_;
 
     mutable std::map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     bool relayoutPending_ = false;
@@ -121,6 +152,8 @@ private:
 
     Position cursor_;
     Position anchor_;
+    Position announcedCursor_;
+    Position announcedAnchor_;
     bool selecting_ = false;
     bool caretShown_ = false;
     qreal preferredX_ = -1;

@@ -21,10 +21,32 @@ std::vector<AccessibilityEvents::ValueChange>& valueChanges() {
     return changes;
 }
 
+std::vector<AccessibilityEvents::TextChange>& textChanges() {
+    static std::vector<AccessibilityEvents::TextChange> changes;
+    return changes;
+}
+
 void recordEvent(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::ValueChanged) {
+    switch (event->type()) {
+    case QAccessible::ValueChanged: {
         const auto* change = static_cast<QAccessibleValueChangeEvent*>(event);
         valueChanges().push_back({change->object(), change->value()});
+        break;
+    }
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        textChanges().push_back({inserted->object(), inserted->type(), inserted->changePosition(),
+                                 inserted->textInserted()});
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        textChanges().push_back({removed->object(), removed->type(), removed->changePosition(),
+                                 removed->textRemoved()});
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -104,6 +126,7 @@ QString AccessibleTree(QObject* root) {
 
 AccessibilityEvents::AccessibilityEvents() {
     valueChanges().clear();
+    textChanges().clear();
     QAccessible::installUpdateHandler(recordEvent);
     if (QPlatformAccessibility* accessibility = platformAccessibility()) {
         accessibility->setActive(true);
@@ -116,14 +139,20 @@ AccessibilityEvents::~AccessibilityEvents() {
     }
     QAccessible::installUpdateHandler(nullptr);
     valueChanges().clear();
+    textChanges().clear();
 }
 
 std::vector<AccessibilityEvents::ValueChange> AccessibilityEvents::ValueChanges() const {
     return valueChanges();
 }
 
+std::vector<AccessibilityEvents::TextChange> AccessibilityEvents::TextChanges() const {
+    return textChanges();
+}
+
 void AccessibilityEvents::Clear() {
     valueChanges().clear();
+    textChanges().clear();
 }
 
 } // namespace formkit::testing

@@ -41,14 +41,22 @@ public:
         QObject* object;
         QVariant value;
     };
+    // Text inserted (QAccessible::TextInserted) or removed (QAccessible::TextRemoved).
+    struct TextChange {
+        QObject* object;
+        QAccessible::Event type;
+        int position;
+        QString text;
+    };
 
     AccessibilityEvents();
     ~AccessibilityEvents();
     AccessibilityEvents(const AccessibilityEvents&) = delete;
     AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
 
-    // The value changes recorded so far, oldest first.
+    // The value and text changes recorded so far, oldest first.
     std::vector<ValueChange> ValueChanges() const;
+    std::vector<TextChange> TextChanges() const;
     void Clear();
 };
 

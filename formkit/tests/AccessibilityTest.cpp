@@ -3,11 +3,13 @@
 #include "formkit/Accessibility.h"
 #include "formkit/Dialogs.h"
 #include "formkit/Form.h"
+#include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/testing/Accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QGroupBox>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -132,6 +135,223 @@ TEST(AccessibleReadOut, IsReadAsItsCaptionAndTheValueItShows) {
     EXPECT_EQ(Read(&money).value, QStringLiteral("140 грн."));
     EXPECT_EQ(Read(&hours), (AccessibleView{"StaticText", "Час, години", "00"}));
     EXPECT_EQ(Read(&caption), (AccessibleView{"StaticText", "Сума виручки:", ""}));
+}
+
+// Qt's own boundary rules over a whole text, as a reader gets them from a plain-text editor.
+class WholeText : public QAccessibleTextInterface {
+public:
+    explicit WholeText(QString text) : text_(std::move(text)) {}
+    QString text(int startOffset, int endOffset) const override {
+        return text_.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(text_.size()); }
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int*, int*) const override { return QString(); }
+
+private:
+    QString text_;
+};
+
+QAccessibleTextInterface* textOf(QObject* object) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+    return element != nullptr ? element->textInterface() : nullptr;
+}
+
+// A piece and where it lies: text, start, end.
+using Piece = std::tuple<QString, int, int>;
+
+Piece pieceAt(const QAccessibleTextInterface& text, int offset,
+              QAccessible::TextBoundaryType boundary) {
+    int start = -2;
+    int end = -2;
+    QString found = text.textAtOffset(offset, boundary, &start, &end);
+    return {found, start, end};
+}
+
+TEST(AccessibleLogMemo, IsReadAsItsLinesJoinedByLineBreaks) {
+    struct Case {
+        const char* what;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {"empty", {}},
+        {"one line", {QStringLiteral("00г.:01хв. Замовлення 1")}},
+        {"one empty line", {QString()}},
+        // Words and sentences that end at a line break, empty lines between them, spaces only.
+        {"several lines",
+         {QStringLiteral("Авто №1 виїхало. Їде в пункт 7"), QString(), QString(), QString(),
+          QStringLiteral("  Ґанок, їжак; щось ще!"), QStringLiteral("   "), QString(),
+          QStringLiteral("кінець")}},
+    };
+    const std::vector<QAccessible::TextBoundaryType> boundaries{
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formkit::LogMemo memo;
+        memo.setAccessibleName(QStringLiteral("Лог"));
+        for (const QString& line : c.lines) {
+            memo.AppendLine(line);
+        }
+        const QString whole = c.lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(Read(&memo), (AccessibleView{"EditableText", "Лог", whole}));
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&memo);
+        ASSERT_NE(element, nullptr);
+        EXPECT_TRUE(element->state().readOnly);
+        EXPECT_TRUE(element->state().multiLine);
+        QAccessibleTextInterface* text = element->textInterface();
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->characterCount(), whole.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), whole);
+
+        // Every piece at, before and after every offset is the one the whole text gives.
+        const WholeText expected(whole);
+        // Nothing found is (-1, -1); Qt's rule says (-1, 0) before the first word.
+        const auto found = [](int start, int end) {
+            return start < 0 ? std::pair(-1, -1) : std::pair(start, end);
+        };
+        for (const QAccessible::TextBoundaryType boundary : boundaries) {
+            for (int offset = -1; offset <= whole.size() + 1; ++offset) {
+                SCOPED_TRACE(testing::Message()
+                             << "boundary " << boundary << ", offset " << offset);
+                int start = -2, end = -2, wantStart = -2, wantEnd = -2;
+                // Qt's own rule never returns for the word or sentence at the very end.
+                const bool atEnd = (offset == -1 || offset == whole.size()) &&
+                                   (boundary == QAccessible::WordBoundary ||
+                                    boundary == QAccessible::SentenceBoundary);
+                if (!atEnd) {
+                    EXPECT_EQ(text->textAtOffset(offset, boundary, &start, &end),
+                              expected.textAtOffset(offset, boundary, &wantStart, &wantEnd));
+                    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+                }
+                EXPECT_EQ(text->textBeforeOffset(offset, boundary, &start, &end),
+                          expected.textBeforeOffset(offset, boundary, &wantStart, &wantEnd));
+                EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+                EXPECT_EQ(text->textAfterOffset(offset, boundary, &start, &end),
+                          expected.textAfterOffset(offset, boundary, &wantStart, &wantEnd));
+                EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+            }
+        }
+    }
+}
+
+TEST(AccessibleLogMemo, GivesPiecesAcrossLineBreaksAndWholeLinesAtOffsets) {
+    formkit::LogMemo memo;
+    memo.AppendLine(QStringLiteral("Перший рядок"));     // 0..12, its break at 12
+    memo.AppendLine(QStringLiteral("Другий\r\nТретій")); // 13..19 and 20..26
+    QAccessibleTextInterface* text = textOf(&memo);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->characterCount(), 26);
+    struct Range {
+        int start, end;
+        const char* text;
+    };
+    for (const Range& r : {Range{0, 6, "Перший"}, Range{7, 15, "рядок\nДр"}, Range{12, 13, "\n"},
+                           Range{10, 22, "ок\nДругий\nТр"}, Range{15, 7, "рядок\nДр"},
+                           Range{20, 100, "Третій"}, Range{-5, 3, "Пер"}, Range{12, 12, ""}}) {
+        EXPECT_EQ(text->text(r.start, r.end), QString::fromUtf8(r.text))
+            << r.start << ".." << r.end;
+    }
+    struct LineAt {
+        int offset;
+        Piece line;
+    };
+    for (const LineAt& l : {LineAt{0, {"Перший рядок\n", 0, 13}},
+                            LineAt{12, {"Перший рядок\n", 0, 13}}, // at the line break
+                            LineAt{13, {"Другий\n", 13, 20}}, LineAt{19, {"Другий\n", 13, 20}},
+                            LineAt{23, {"Третій", 20, 26}}, LineAt{26, {"Третій", 20, 26}},
+                            LineAt{-1, {"Третій", 20, 26}}}) {
+        EXPECT_EQ(pieceAt(*text, l.offset, QAccessible::LineBoundary), l.line) << l.offset;
+    }
+    EXPECT_EQ(pieceAt(*text, 14, QAccessible::WordBoundary), (Piece{"Другий", 13, 19}));
+    EXPECT_EQ(pieceAt(*text, 14, QAccessible::CharBoundary), (Piece{"р", 14, 15}));
+    // At the very end: the word and the sentence that end there, no character.
+    EXPECT_EQ(pieceAt(*text, 26, QAccessible::WordBoundary), (Piece{"Третій", 20, 26}));
+    EXPECT_EQ(pieceAt(*text, -1, QAccessible::SentenceBoundary), (Piece{"Третій", 20, 26}));
+    EXPECT_EQ(pieceAt(*text, 26, QAccessible::CharBoundary), (Piece{"", -1, -1}));
+    memo.AppendLine(QStringLiteral("Кінець."));
+    EXPECT_EQ(pieceAt(*text, -1, QAccessible::WordBoundary), (Piece{".", 33, 34}));
+}
+
+TEST(AccessibleLogMemo, ReportsAndTakesTheSelectionAndTheCaret) {
+    formkit::LogMemo memo;
+    memo.resize(300, 120);
+    memo.AppendLine(QStringLiteral("Перший рядок"));
+    memo.AppendLine(QStringLiteral("Другий рядок"));
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    QAccessibleTextInterface* text = textOf(&memo);
+    ASSERT_NE(text, nullptr);
+    int start = -1, end = -1;
+    EXPECT_EQ(text->selectionCount(), 0);
+    EXPECT_EQ(text->cursorPosition(), 0);
+
+    memo.SelectAll();
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 25));
+    EXPECT_EQ(text->cursorPosition(), 25);
+
+    // Selected from the keyboard, backwards: the caret is at the start.
+    QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(20, 25));
+    EXPECT_EQ(text->cursorPosition(), 20);
+
+    // A reader selects across the line break, and the memo copies what it selected.
+    text->setSelection(0, 7, 19);
+    EXPECT_EQ(memo.SelectedText(), QStringLiteral("рядок\nДругий"));
+    EXPECT_EQ(text->cursorPosition(), 19);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+    EXPECT_EQ(memo.SelectedText(), QString());
+    text->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 3);
+
+    // Where a character is drawn is where a point finds it.
+    for (int offset : {0, 4, 14, 24}) {
+        const QRect drawn = text->characterRect(offset);
+        ASSERT_FALSE(drawn.isEmpty()) << offset;
+        EXPECT_EQ(text->offsetAtPoint(drawn.topLeft() + QPoint(1, drawn.height() / 2)), offset);
+    }
+    EXPECT_EQ(text->offsetAtPoint(memo.mapToGlobal(QPoint(-10, -10))), -1);
+}
+
+TEST(AccessibleLogMemo, AnnouncesAppendedLinesAndClear) {
+    formkit::LogMemo memo;
+    formkit::testing::AccessibilityEvents events;
+    memo.AppendLine(QStringLiteral("Авто 1"));
+    memo.AppendLine(QStringLiteral("Авто 2\r\nАвто 3"));
+    memo.AppendLine(QString());
+    memo.Clear();
+    memo.Clear(); // nothing left to remove
+    memo.AppendLine(QStringLiteral("знову"));
+    using Change = formkit::testing::AccessibilityEvents::TextChange;
+    std::vector<std::tuple<QAccessible::Event, int, QString>> told;
+    for (const Change& change : events.TextChanges()) {
+        EXPECT_EQ(change.object, &memo);
+        told.emplace_back(change.type, change.position, change.text);
+    }
+    const decltype(told) expected{
+        {QAccessible::TextInserted, 0, QStringLiteral("Авто 1")},
+        {QAccessible::TextInserted, 6, QStringLiteral("\nАвто 2\nАвто 3")},
+        {QAccessible::TextInserted, 20, QStringLiteral("\n")},
+        {QAccessible::TextRemoved, 0, QStringLiteral("Авто 1\nАвто 2\nАвто 3\n")},
+        {QAccessible::TextInserted, 0, QStringLiteral("знову")},
+    };
+    EXPECT_EQ(told, expected);
 }
 
 } // namespace
