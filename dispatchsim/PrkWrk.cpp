@@ -10,6 +10,7 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
+#include "model/RunBuildError.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -17,7 +18,9 @@
 #include <QPushButton>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace dispatchsim {
 
@@ -29,6 +32,19 @@ namespace {
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// The configuration window's grid as the run's build reads it, straight from its cell store.
+class GridColumns final : public CellColumns {
+public:
+    explicit GridColumns(const formkit::StringGrid& grid) : grid(grid) {}
+
+    void ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const override {
+        grid.ReadColumnUtf8(column, firstRow, texts);
+    }
+
+private:
+    const formkit::StringGrid& grid;
+};
 
 } // namespace
 
@@ -102,7 +118,13 @@ void TForm2::FormActivate() {
     EnableOrders(false);
     try {
         Fleet.build(Form1->SeCountAvto->Value(), Form1->SeCount->Value(), Form1->SeMoney->Value(),
-                    [](int column, int row) { return Form1->Sg->CellUtf8(column, row); });
+                    GridColumns(*Form1->Sg));
+    } catch (const RunBuildError& error) {
+        Timer->SetEnabled(false);
+        if (error.column() >= 0) {
+            Form1->SelectCellOnReturn(error.column(), error.row());
+        }
+        throw;
     } catch (...) {
         // A timer left running by a title-bar close would go on ticking a run that is gone.
         Timer->SetEnabled(false);

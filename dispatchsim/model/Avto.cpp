@@ -6,7 +6,12 @@
 #include <stdexcept>
 
 void Avto::PushZ(int number) {
+    PushZ(number, 0);
+}
+
+void Avto::PushZ(int number, int km) {
     Queue.push_back(number);
+    QueueKm.push_back(km);
     ++CountZ;
 }
 
@@ -17,9 +22,11 @@ void Avto::PopZ() {
     --CountZ;
     if (CountZ == 0) {
         Queue.clear();
+        QueueKm.clear();
         QueueStart = 0;
     } else if (QueueStart >= CountZ) {
         Queue.erase(Queue.begin(), Queue.begin() + QueueStart);
+        QueueKm.erase(QueueKm.begin(), QueueKm.begin() + QueueStart);
         QueueStart = 0;
     }
 }

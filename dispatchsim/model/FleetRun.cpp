@@ -3,10 +3,10 @@
 #include "model/RunBuildError.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <queue>
 #include <stdexcept>
 #include <utility>
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int kFree = 0;
 constexpr int kToPickup = 1;
 constexpr int kToDestination = 2;
-// Distances between two different points lie below this; NearestAvto never chooses it.
+// Distances lie below this; NearestAvto never chooses it.
 constexpr int kUnreachable = 9999;
 
 std::string TwoDigits(int value) {
@@ -23,9 +23,17 @@ std::string TwoDigits(int value) {
     return text += std::to_string(value);
 }
 
-std::string CellName(int column, int row) {
-    return "Клітинка (стовпець " + std::to_string(column) + ", рядок " + std::to_string(row) +
-           "): ";
+// A location as the grid's headers show it: "База" for the base, the point's number otherwise.
+std::string FromLocation(int location) {
+    return location == 0 ? "з бази" : "з пункту " + std::to_string(location);
+}
+std::string ToLocation(int location) {
+    return location == 0 ? "до бази" : "до пункту " + std::to_string(location);
+}
+
+// The cell of the trip from location x to location y: column x + 1, row y + 1.
+[[noreturn]] void RefuseCell(int x, int y, const std::string& what) {
+    throw RunBuildError("Відстань " + FromLocation(x) + " " + ToLocation(y) + what, x + 1, y + 1);
 }
 
 bool IsBlank(char c) {
@@ -33,7 +41,7 @@ bool IsBlank(char c) {
 }
 
 // A cell's text as a whole number: spaces or tabs around an optional sign and decimal digits.
-int CellValue(const std::string& text, int column, int row) {
+[[gnu::noinline]] int SpelledValue(std::string_view text, int x, int y) {
     std::string_view digits = text;
     while (!digits.empty() && IsBlank(digits.front()))
         digits.remove_prefix(1);
@@ -47,70 +55,55 @@ int CellValue(const std::string& text, int column, int row) {
     const char* const end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (error == std::errc::result_out_of_range && stop == end)
-        throw RunBuildError(CellName(column, row) + "число \"" + text + "\" виходить за межі від " +
-                                std::to_string(std::numeric_limits<int>::min()) + " до " +
-                                std::to_string(std::numeric_limits<int>::max()) + ".",
-                            column, row);
+        RefuseCell(x, y,
+                   ": число \"" + std::string(text) + "\" виходить за межі від " +
+                       std::to_string(std::numeric_limits<int>::min()) + " до " +
+                       std::to_string(std::numeric_limits<int>::max()) + ".");
     if (error != std::errc{} || stop != end)
-        throw RunBuildError(CellName(column, row) + "\"" + text + "\" не є цілим числом.", column,
-                            row);
+        RefuseCell(x, y, ": \"" + std::string(text) + "\" не є цілим числом.");
     return value;
 }
 
-// Every leg must last at least a minute and every destination must be choosable by NearestAvto.
-void CheckDistance(int value, bool samePoint, int column, int row) {
-    if (samePoint && value < 0)
-        throw RunBuildError(CellName(column, row) +
-                                "відстань від пункту до нього самого не може бути від'ємною, а "
-                                "вказано " +
-                                std::to_string(value) + ".",
-                            column, row);
-    if (!samePoint && (value < 1 || value >= kUnreachable))
-        throw RunBuildError(
-            CellName(column, row) + "відстань між різними пунктами має бути від 1 до " +
-                std::to_string(kUnreachable - 1) + " км, а вказано " + std::to_string(value) + ".",
-            column, row);
+// Most cells hold one to four plain digits; anything else takes the spelled-out way.
+int CellValue(std::string_view text, int x, int y) {
+    if (text.empty() || text.size() > 4)
+        return SpelledValue(text, x, y);
+    int value = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9)
+            return SpelledValue(text, x, y);
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return value;
 }
 
-// Finds the list indexes of growing order numbers, searching on from the previous find: a tick
-// handles its legs in list order, and they lie close together in the list.
-class ListCursor {
-public:
-    explicit ListCursor(const Dispatcher& disp) : disp(disp) {}
+// Every leg must last at least a minute, and every location must be choosable by NearestAvto.
+void CheckDistance(int value, int x, int y) {
+    const int lowest = x == y ? 0 : 1;
+    if (value < lowest || value >= kUnreachable) [[unlikely]]
+        RefuseCell(x, y,
+                   " має бути від " + std::to_string(lowest) + " до " +
+                       std::to_string(kUnreachable - 1) + " км, а вказано " +
+                       std::to_string(value) + ".");
+}
 
-    int indexOf(int number) {
-        const int count = disp.GetCountOrder();
-        // Entries before `low` are below the number; gallop until an entry is not.
-        int low = at;
-        int high = at;
-        std::int64_t step = 1;
-        while (high < count && disp.GetOrderNumber(high) < number) {
-            low = high + 1;
-            high = static_cast<int>(std::min<std::int64_t>(count, high + step));
-            step *= 2;
+// The one-cell-at-a-time grid, read a column at a time.
+class CellTextColumns final : public CellColumns {
+public:
+    explicit CellTextColumns(const FleetRun::CellText& cellText) : cellText(cellText) {}
+
+    void ReadColumn(int column, int firstRow, std::span<std::string_view> views) const override {
+        texts.resize(views.size());
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            texts[k] = cellText(column, firstRow + static_cast<int>(k));
+            views[k] = texts[k];
         }
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (disp.GetOrderNumber(middle) < number)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        if (low == count || disp.GetOrderNumber(low) != number)
-            throw std::logic_error("FleetRun: order " + std::to_string(number) + " is not listed");
-        at = low + 1;
-        return low;
     }
 
 private:
-    const Dispatcher& disp;
-    int at = 0;
-};
-
-// A car whose leg ends in this tick, by the number of the order it serves.
-struct LegEnd {
-    int number;
-    int car;
+    const FleetRun::CellText& cellText;
+    mutable std::vector<std::string> texts;
 };
 
 ConfirmOutcome Refusal(std::string message) {
@@ -119,9 +112,44 @@ ConfirmOutcome Refusal(std::string message) {
     return outcome;
 }
 
+int ClampedMinutes(std::int64_t minutes) {
+    return static_cast<int>(std::clamp<std::int64_t>(minutes, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
-FleetRun::FleetRun() : timeSource([] { return std::time(nullptr); }) {}
+void FleetRun::FreeCars::reset(int count) {
+    const auto cars = static_cast<std::size_t>(count);
+    words.assign((cars + 63) / 64, ~std::uint64_t{0});
+    if (cars % 64 != 0)
+        words.back() = (std::uint64_t{1} << (cars % 64)) - 1;
+    firstWord = 0;
+    free = count;
+}
+
+void FleetRun::FreeCars::add(int car) {
+    const auto word = static_cast<std::size_t>(car) / 64;
+    words[word] |= std::uint64_t{1} << (static_cast<unsigned>(car) % 64);
+    firstWord = std::min(firstWord, word);
+    ++free;
+}
+
+void FleetRun::FreeCars::remove(int car) {
+    words[static_cast<std::size_t>(car) / 64] &=
+        ~(std::uint64_t{1} << (static_cast<unsigned>(car) % 64));
+    --free;
+}
+
+int FleetRun::FreeCars::lowest() const {
+    if (free == 0)
+        return -1;
+    while (words[firstWord] == 0)
+        ++firstWord;
+    return static_cast<int>(firstWord * 64) + std::countr_zero(words[firstWord]);
+}
+
+FleetRun::FleetRun() : timeSource(SystemClock()) {}
 
 void FleetRun::setTimeSource(TimeSource source) {
     timeSource = std::move(source);
@@ -136,13 +164,23 @@ void FleetRun::reset() {
 }
 
 void FleetRun::discard() {
-    Disp.reset();
+    if (Disp) {
+        spareTable = std::move(*Disp).ReleaseDist();
+        Disp.reset();
+    }
     Avtos.clear();
-    freeCars.clear();
-    headNumbers.clear();
+    legEnds.clear();
+    calendar = {};
+    freeCars.reset(0);
+    minutesRun = 0;
+    carsShownAt = 0;
 }
 
 void FleetRun::build(int carCount, int pointCount, int fee, const CellText& cellText) {
+    build(carCount, pointCount, fee, CellTextColumns(cellText));
+}
+
+void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& cells) {
     discard();
     if (pointCount < 1)
         throw RunBuildError("Кількість пунктів призначення має бути не менше 1, а вказано " +
@@ -151,39 +189,41 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellText& cell
         throw RunBuildError("Кількість авто має бути не менше 1, а вказано " +
                             std::to_string(carCount) + ".");
 
+    // Column x + 1 of the grid holds the trips from location x, which is how the dispatcher
+    // keeps them: each column is parsed where the grid keeps it, straight into its place.
     const std::size_t side = static_cast<std::size_t>(pointCount) + 1;
-    std::vector<int> dist(side * side);
+    spareTable.resize(side * side);
+    std::vector<std::string_view> column(side);
     for (int x = 0; x <= pointCount; ++x) {
+        cells.ReadColumn(x + 1, 1, column);
+        int* const into = spareTable.data() + static_cast<std::size_t>(x) * side;
         for (int y = 0; y <= pointCount; ++y) {
-            const int column = x + 1;
-            const int row = y + 1;
-            const int value = CellValue(cellText(column, row), column, row);
-            CheckDistance(value, x == y, column, row);
-            dist[static_cast<std::size_t>(x) * side + static_cast<std::size_t>(y)] = value;
+            const int value = CellValue(column[static_cast<std::size_t>(y)], x, y);
+            CheckDistance(value, x, y);
+            into[y] = value;
         }
     }
 
-    Dispatcher disp(carCount, pointCount, std::move(dist), fee);
-    std::vector<Avto> avtos(static_cast<std::size_t>(carCount));
-    for (int i = 0; i < carCount; ++i) {
-        avtos[static_cast<std::size_t>(i)].SetAvtoIndex(i);
-        freeCars.insert(freeCars.end(), i);
-    }
-    headNumbers.assign(static_cast<std::size_t>(carCount), 0);
-    Avtos = std::move(avtos);
+    Dispatcher disp(carCount, pointCount, std::move(spareTable), fee);
+    spareTable.clear();
+    Avtos.resize(static_cast<std::size_t>(carCount));
+    for (int i = 0; i < carCount; ++i)
+        Avtos[static_cast<std::size_t>(i)].SetAvtoIndex(i);
+    legEnds.assign(static_cast<std::size_t>(carCount), 0);
+    freeCars.reset(carCount);
     Disp.emplace(std::move(disp));
 }
 
 std::optional<Proposal> FleetRun::propose() {
     if (!Disp)
         return std::nullopt;
-    std::srand(static_cast<unsigned>(timeSource()));
     const int n = Disp->GetCountPoint();
-    Proposal proposal;
-    proposal.A = std::rand() % n + 1;
-    proposal.B = std::rand() % n + 1;
-    std::srand(static_cast<unsigned>(timeSource()));
-    return proposal;
+    return DrawSeededFromClock(timeSource, [n] {
+        Proposal proposal;
+        proposal.A = std::rand() % n + 1;
+        proposal.B = std::rand() % n + 1;
+        return proposal;
+    });
 }
 
 ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
@@ -201,9 +241,8 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     std::string line = std::string(hourCaption) + ":" + std::string(minuteCaption) +
                        " : Прийнято замовлення з пункту " + std::to_string(A) + " в пункт " +
                        std::to_string(B) + ". ";
-    int k = -1;
-    if (!freeCars.empty()) {
-        k = *freeCars.begin();
+    int k = freeCars.lowest();
+    if (k != -1) {
         line += "Замовлення взяло авто під номером: " + std::to_string(k + 1) + ". ";
     } else {
         k = Disp->NearestAvto(A);
@@ -217,19 +256,27 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     ++LastZ;
     Disp->AddOrder(A, B, k, LastZ);
     Avto& car = Avtos[static_cast<std::size_t>(k)];
+    car.PushZ(LastZ, Disp->GetDist(A, B));
     if (car.GetState() == kFree) {
         car.SetState(kToPickup);
-        car.SetTimeLeft(LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1));
-        freeCars.erase(k);
+        freeCars.remove(k);
+        startLeg(k, LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1), false);
     }
-    car.PushZ(LastZ);
-    headNumbers[static_cast<std::size_t>(k)] = car.Head();
 
     ConfirmOutcome outcome;
     outcome.accepted = true;
     outcome.logLine = std::move(line);
     outcome.car = k;
     return outcome;
+}
+
+void FleetRun::startLeg(int k, int minutes, bool countedNow) {
+    const std::int64_t end = minutesRun + minutes - (countedNow ? 1 : 0);
+    legEnds[static_cast<std::size_t>(k)] = end;
+    Avtos[static_cast<std::size_t>(k)].SetTimeLeft(ClampedMinutes(end - minutesRun));
+    // A leg that has run out before this minute can never end: its TimeLeft only falls.
+    if (end > minutesRun || (end == minutesRun && countedNow))
+        calendar.push(LegEnd{end, Avtos[static_cast<std::size_t>(k)].Head(), k});
 }
 
 TickReport FleetRun::tick() {
@@ -250,63 +297,36 @@ TickReport FleetRun::tick() {
 
     if (Disp) {
         Dispatcher& disp = *Disp;
-        // Each busy car counts down the leg of the order at its head, whatever its place in the
-        // list, so the cars are walked in index order, which reads them in one sweep. Only the
-        // legs that end need the list; they are handled in list order, the order of numbers.
-        std::vector<LegEnd> ends;
-        for (std::size_t k = 0; k < Avtos.size(); ++k) {
-            Avto& car = Avtos[k];
-            if (car.GetCountZ() == 0)
-                continue;
-            car.SetTimeLeft(car.GetTimeLeft() - 1);
-            if (car.GetTimeLeft() == 0)
-                ends.push_back(LegEnd{headNumbers[k], static_cast<int>(k)});
-        }
-        std::sort(ends.begin(), ends.end(),
-                  [](const LegEnd& a, const LegEnd& b) { return a.number < b.number; });
-        // A completion starts the pickup leg of the car's next order, which stands later in the
-        // list and so has its first minute counted in the same pass; when that already ends the
-        // leg, it is handled at that order's place.
-        const auto later = [](const LegEnd& a, const LegEnd& b) { return a.number > b.number; };
-        std::priority_queue<LegEnd, std::vector<LegEnd>, decltype(later)> chained(later);
-        ListCursor cursor(disp);
-        std::size_t next = 0;
-        while (next < ends.size() || !chained.empty()) {
-            LegEnd end{};
-            if (chained.empty() ||
-                (next < ends.size() && ends[next].number < chained.top().number)) {
-                end = ends[next++];
-            } else {
-                end = chained.top();
-                chained.pop();
-            }
+        ++minutesRun;
+        // Every busy car counts this minute down; only those whose leg ends now need anything
+        // done, and they come off the calendar in list order. A completion may start a leg
+        // that this same pass ends at once: it joins the calendar behind the current entry.
+        while (!calendar.empty() && calendar.top().minute == minutesRun) {
+            const LegEnd end = calendar.top();
+            calendar.pop();
             const int k = end.car;
             Avto& car = Avtos[static_cast<std::size_t>(k)];
-            const std::string who = stamp + std::to_string(k + 1);
+            std::string line = stamp + std::to_string(k + 1);
             if (car.GetState() == kToPickup) {
-                const int i = cursor.indexOf(end.number);
                 car.SetState(kToDestination);
-                car.SetTimeLeft(LegMinutes(disp.OrderDistAt(i), car.GetVelocity()));
-                report.log.push_back(who + " прибуло на місце призначення.");
+                startLeg(k, LegMinutes(car.HeadKm(), car.GetVelocity()), false);
+                report.log.push_back(std::move(line += " прибуло на місце призначення."));
             } else if (car.GetState() == kToDestination) {
-                const int i = cursor.indexOf(end.number);
-                disp.FinishOrder(i);
-                SumMoney = BookRevenue(SumMoney, disp.OrderDistAt(i), disp.GetMoney());
+                disp.FinishOrderNumber(end.number);
+                SumMoney = BookRevenue(SumMoney, car.HeadKm(), disp.GetMoney());
                 car.PopZ();
-                int& head = headNumbers[static_cast<std::size_t>(k)];
                 if (car.GetCountZ() != 0) {
-                    head = car.Head();
                     car.SetState(kToPickup);
-                    car.SetTimeLeft(LegMinutes(disp.OrderDist(head), car.GetVelocity()));
-                    report.log.push_back(who + " виконало замовлення і поїхало на нове.");
-                    car.SetTimeLeft(car.GetTimeLeft() - 1);
-                    if (car.GetTimeLeft() == 0)
-                        chained.push(LegEnd{head, k});
+                    report.log.push_back(
+                        std::move(line += " виконало замовлення і поїхало на нове."));
+                    // The new head stands later in the list, so this pass counts its first minute.
+                    startLeg(k, LegMinutes(car.HeadKm(), car.GetVelocity()), true);
                 } else {
-                    head = 0;
                     car.SetState(kFree);
-                    freeCars.insert(k);
-                    report.log.push_back(who + " виконало замовлення і повернулось на базу.");
+                    car.SetTimeLeft(0);
+                    freeCars.add(k);
+                    report.log.push_back(
+                        std::move(line += " виконало замовлення і повернулось на базу."));
                 }
                 ++DoneZ;
             }
@@ -317,8 +337,20 @@ TickReport FleetRun::tick() {
     return report;
 }
 
+const std::vector<Avto>& FleetRun::GetAvtos() const {
+    if (carsShownAt != minutesRun) {
+        for (std::size_t k = 0; k < Avtos.size(); ++k) {
+            Avto& car = Avtos[k];
+            if (car.GetState() != kFree)
+                car.SetTimeLeft(ClampedMinutes(legEnds[k] - minutesRun));
+        }
+        carsShownAt = minutesRun;
+    }
+    return Avtos;
+}
+
 StatisticsCaptions FleetRun::statistics() const {
-    const auto garage = static_cast<int>(freeCars.size());
+    const int garage = freeCars.count();
     const auto cars = static_cast<int>(Avtos.size());
     return StatisticsCaptions{
         std::to_string(garage), std::to_string(cars - garage), std::to_string(DoneZ),

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "model/Avto.h"
+#include "model/CellColumns.h"
 #include "model/Dispatcher.h"
+#include "model/SeededDraws.h"
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
-#include <set>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,6 @@ struct TickReport {
 // build(); orders come in through propose() and confirm(), and time moves by tick().
 class FleetRun {
 public:
-    using TimeSource = std::function<std::time_t()>;
     // Text of the grid cell at (column, row), both counted from 0 as the grid counts them.
     using CellText = std::function<std::string(int column, int row)>;
 
@@ -65,8 +65,11 @@ public:
     // (outer) and y from 0 to pointCount (inner). A cell holds a whole number in decimal:
     // optional spaces or tabs around an optional sign and at least one digit, within the int
     // range. Two different points must be 1 to 9998 km apart; a point's distance to itself must
-    // not be negative. On any fault throws RunBuildError, and the run stays not built: the
-    // previous run's cars and orders are gone either way.
+    // lie from 0 to 9998 km. On any fault throws RunBuildError naming the cell by the locations
+    // it joins, and the run stays not built: the previous run's cars and orders are gone either
+    // way. The table's storage is kept from one build to the next.
+    void build(int carCount, int pointCount, int fee, const CellColumns& cells);
+    // The same, one cell at a time.
     void build(int carCount, int pointCount, int fee, const CellText& cellText);
     bool isBuilt() const { return Disp.has_value(); }
 
@@ -93,7 +96,9 @@ public:
     static std::int64_t BookRevenue(std::int64_t sum, int km, int fee);
 
     const Dispatcher& GetDisp() const; // only while built
-    const std::vector<Avto>& GetAvtos() const { return Avtos; }
+    // The cars as they stand. Their TimeLeft is brought up to date here: the tick itself meets
+    // only the cars whose legs end.
+    const std::vector<Avto>& GetAvtos() const;
     int GetWorkHour() const { return WorkHour; }
     int GetWorkMinute() const { return WorkMinute; }
     std::int64_t GetSumMoney() const { return SumMoney; }
@@ -101,20 +106,53 @@ public:
     int GetDoneZ() const { return DoneZ; }
 
 private:
+    // The end of a busy car's current leg, in minutes of the run, and the order it serves.
+    struct LegEnd {
+        std::int64_t minute;
+        int number;
+        int car;
+    };
+    struct EndsLater {
+        bool operator()(const LegEnd& a, const LegEnd& b) const {
+            return a.minute != b.minute ? a.minute > b.minute : a.number > b.number;
+        }
+    };
+    // The cars with State 0, as bits, so that the lowest is found without a search tree.
+    class FreeCars {
+    public:
+        void reset(int count);
+        void add(int car);
+        void remove(int car);
+        int lowest() const; // -1 when none is free
+        int count() const { return free; }
+
+    private:
+        std::vector<std::uint64_t> words;
+        mutable std::size_t firstWord = 0; // no bit is set below this word
+        int free = 0;
+    };
+
     void discard();
+    // Car k starts a leg of `minutes`; `countedNow`: this tick has counted its first minute.
+    void startLeg(int k, int minutes, bool countedNow);
     StatisticsCaptions statistics() const;
 
     std::optional<Dispatcher> Disp;
-    std::vector<Avto> Avtos;
+    mutable std::vector<Avto> Avtos;
     int WorkHour = 0;
     int WorkMinute = 0;
     std::int64_t SumMoney = 0;
     int LastZ = 0;
     int DoneZ = 0;
 
-    std::set<int> freeCars; // indexes of the cars with State 0, so the lowest is found at once
-    // Head of each car's queue, 0 for a free car, so that the tick finds the orders whose legs
-    // end without a visit to each car's queue.
-    std::vector<int> headNumbers;
+    // Minutes ticked since the build. A busy car's leg ends at legEnds[k]; its TimeLeft is
+    // legEnds[k] - minutesRun, written into the car when the cars are looked at.
+    std::int64_t minutesRun = 0;
+    std::vector<std::int64_t> legEnds;
+    mutable std::int64_t carsShownAt = 0;
+    // Every busy car's next leg end, soonest first and, within one minute, in list order.
+    std::priority_queue<LegEnd, std::vector<LegEnd>, EndsLater> calendar;
+    FreeCars freeCars;
+    std::vector<int> spareTable; // the last run's distance table, filled again by the next build
     TimeSource timeSource;
 };
