@@ -41,6 +41,8 @@ std::size_t Dispatcher::slot(int i) const {
         throwNoOrderAt(i);
     if (goneCount == 0)
         return static_cast<std::size_t>(i);
+    if (!listedCountsBuilt)
+        buildListedCounts();
     // The store position holding the (i + 1)th listed entry.
     std::size_t position = 0;
     auto wanted = static_cast<int>(i) + 1;
@@ -54,27 +56,34 @@ std::size_t Dispatcher::slot(int i) const {
 }
 
 std::size_t Dispatcher::slotOfNumber(int number) const {
-    const std::size_t size = entries.size();
+    // Numbers grow along the store with gaps only where orders were dropped, so a guess from
+    // the numbers at the ends of the range lands near the entry; a few guesses narrow the range
+    // before a binary search. Searches go on from the previous find, as the tick finishes
+    // orders in the order of their numbers.
     std::size_t low = 0;
-    std::size_t high = size;
-    if (searchFrom < size && entries[searchFrom].Number <= number) {
-        // Gallop on from the previous find: entries[low].Number <= number.
+    std::size_t high = entries.size();
+    if (searchFrom < high && entries[searchFrom].Number <= number)
         low = searchFrom;
-        high = low + 1;
-        std::size_t step = 1;
-        while (high < size && entries[high].Number <= number) {
-            low = high;
-            high += step;
-            step *= 2;
-        }
-        high = std::min(high, size);
+    for (int guess = 0; guess < 4 && high - low > 8; ++guess) {
+        const std::int64_t first = entries[low].Number;
+        const std::int64_t last = entries[high - 1].Number;
+        if (number < first || number > last)
+            break;
+        const auto at = low + static_cast<std::size_t>((number - first) *
+                                                       static_cast<std::int64_t>(high - 1 - low) /
+                                                       std::max<std::int64_t>(last - first, 1));
+        if (entries[at].Number < number)
+            low = at + 1;
+        else if (entries[at].Number > number)
+            high = at;
+        else
+            low = high = at;
     }
-    const auto it =
-        std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(low),
-                         entries.begin() + static_cast<std::ptrdiff_t>(high), number,
-                         [](const Entry& entry, int wanted) { return entry.Number < wanted; });
-    if (it == entries.begin() + static_cast<std::ptrdiff_t>(high) || it->Number != number ||
-        it->State == Listing::Gone)
+    auto it = entries.begin() + static_cast<std::ptrdiff_t>(low);
+    if (low != high || low == entries.size() || it->Number != number)
+        it = std::lower_bound(it, entries.begin() + static_cast<std::ptrdiff_t>(high), number,
+                              [](const Entry& entry, int wanted) { return entry.Number < wanted; });
+    if (it == entries.end() || it->Number != number || it->State == Listing::Gone)
         throw std::out_of_range("Dispatcher: order " + std::to_string(number) + " is not listed");
     searchFrom = static_cast<std::size_t>(it - entries.begin());
     return searchFrom;
@@ -114,7 +123,7 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
 
     entries.push_back(Entry{number, from, to, car, orders.Added, Listing::Listed});
     ++CountOrder;
-    if (goneCount > 0) {
+    if (listedCountsBuilt) {
         // The new position j counts itself and the positions j - lowbit(j) + 1 .. j - 1.
         const std::size_t j = entries.size();
         const auto below = static_cast<int>(listedUpTo(j - 1) - listedUpTo(j - LowestBit(j)));
@@ -156,11 +165,10 @@ int Dispatcher::OrderDistAt(int i) const {
 void Dispatcher::RemoveDone() {
     if (finishedSince.empty())
         return;
-    if (goneCount == 0)
-        buildListedCounts();
     for (const std::size_t s : finishedSince) {
         entries[s].State = Listing::Gone;
-        countListed(s, -1);
+        if (listedCountsBuilt)
+            countListed(s, -1);
     }
     goneCount += finishedSince.size();
     CountOrder -= static_cast<int>(finishedSince.size());
@@ -173,10 +181,11 @@ void Dispatcher::compact() {
     std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
     goneCount = 0;
     listedCounts.clear();
+    listedCountsBuilt = false;
     searchFrom = 0;
 }
 
-void Dispatcher::buildListedCounts() {
+void Dispatcher::buildListedCounts() const {
     const std::size_t size = entries.size();
     listedCounts.assign(size + 1, 0);
     for (std::size_t j = 1; j <= size; ++j) {
@@ -185,6 +194,7 @@ void Dispatcher::buildListedCounts() {
         if (parent <= size)
             listedCounts[parent] += listedCounts[j];
     }
+    listedCountsBuilt = true;
 }
 
 void Dispatcher::countListed(std::size_t s, int change) {

@@ -90,7 +90,7 @@ private:
     void finishSlot(std::size_t s);
     void compact();
     // The count of listed entries among store positions, kept only while gone entries exist.
-    void buildListedCounts();
+    void buildListedCounts() const;
     void countListed(std::size_t s, int change);
     std::size_t listedUpTo(std::size_t positions) const;
 
@@ -115,7 +115,10 @@ private:
     std::vector<Entry> entries;
     std::size_t goneCount = 0;
     std::vector<std::size_t> finishedSince; // store positions finished since the last RemoveDone
-    std::vector<int> listedCounts;          // a Fenwick tree over the store, while goneCount > 0
+    // A Fenwick tree of the listed entries over the store, for list indexes while gone entries
+    // exist. Built only when a list index is asked for, then kept up to date until compaction.
+    mutable std::vector<int> listedCounts;
+    mutable bool listedCountsBuilt = false;
     mutable std::size_t searchFrom = 0;
 
     std::vector<CarOrders> carOrders;

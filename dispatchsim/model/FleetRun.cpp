@@ -149,6 +149,33 @@ int FleetRun::FreeCars::lowest() const {
     return static_cast<int>(firstWord * 64) + std::countr_zero(words[firstWord]);
 }
 
+void FleetRun::LegCalendar::clear() {
+    for (std::vector<LegEnd>& slot : wheel)
+        slot.clear();
+    later = {};
+}
+
+void FleetRun::LegCalendar::add(const LegEnd& end, std::int64_t now) {
+    if (end.minute - now < static_cast<std::int64_t>(kWheelMinutes))
+        wheel[static_cast<std::size_t>(end.minute) % kWheelMinutes].push_back(end);
+    else
+        later.push(end);
+}
+
+void FleetRun::LegCalendar::takeDue(std::int64_t now, std::vector<LegEnd>& due) {
+    // A slot holds only the minute it is taken at: a leg is put into it less than a turn of the
+    // wheel before it ends.
+    std::vector<LegEnd>& slot = wheel[static_cast<std::size_t>(now) % kWheelMinutes];
+    due.swap(slot);
+    slot.clear();
+    while (!later.empty() && later.top().minute == now) {
+        due.push_back(later.top());
+        later.pop();
+    }
+    std::sort(due.begin(), due.end(),
+              [](const LegEnd& a, const LegEnd& b) { return a.number < b.number; });
+}
+
 FleetRun::FleetRun() : timeSource(SystemClock()) {}
 
 void FleetRun::setTimeSource(TimeSource source) {
@@ -170,7 +197,7 @@ void FleetRun::discard() {
     }
     Avtos.clear();
     legEnds.clear();
-    calendar = {};
+    calendar.clear();
     freeCars.reset(0);
     minutesRun = 0;
     carsShownAt = 0;
@@ -218,10 +245,10 @@ std::optional<Proposal> FleetRun::propose() {
     if (!Disp)
         return std::nullopt;
     const int n = Disp->GetCountPoint();
-    return DrawSeededFromClock(timeSource, [n] {
+    return DrawSeededFromClock(timeSource, [n](RandSequence& random) {
         Proposal proposal;
-        proposal.A = std::rand() % n + 1;
-        proposal.B = std::rand() % n + 1;
+        proposal.A = random.Next() % n + 1;
+        proposal.B = random.Next() % n + 1;
         return proposal;
     });
 }
@@ -260,7 +287,8 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     if (car.GetState() == kFree) {
         car.SetState(kToPickup);
         freeCars.remove(k);
-        startLeg(k, LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1), false);
+        startLeg(k, LastZ, Disp->GetDist(A, B),
+                 LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1), false);
     }
 
     ConfirmOutcome outcome;
@@ -270,13 +298,16 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     return outcome;
 }
 
-void FleetRun::startLeg(int k, int minutes, bool countedNow) {
+void FleetRun::startLeg(int k, int number, int km, int minutes, bool countedNow) {
     const std::int64_t end = minutesRun + minutes - (countedNow ? 1 : 0);
     legEnds[static_cast<std::size_t>(k)] = end;
     Avtos[static_cast<std::size_t>(k)].SetTimeLeft(ClampedMinutes(end - minutesRun));
-    // A leg that has run out before this minute can never end: its TimeLeft only falls.
-    if (end > minutesRun || (end == minutesRun && countedNow))
-        calendar.push(LegEnd{end, Avtos[static_cast<std::size_t>(k)].Head(), k});
+    const LegEnd leg{end, number, k, km};
+    if (end == minutesRun && countedNow)
+        endingNow.push(leg); // ends in this pass, at its order's place
+    else if (end > minutesRun)
+        calendar.add(leg, minutesRun);
+    // A leg that ran out before this minute can never end: its TimeLeft only falls.
 }
 
 TickReport FleetRun::tick() {
@@ -299,28 +330,41 @@ TickReport FleetRun::tick() {
         Dispatcher& disp = *Disp;
         ++minutesRun;
         // Every busy car counts this minute down; only those whose leg ends now need anything
-        // done, and they come off the calendar in list order. A completion may start a leg
-        // that this same pass ends at once: it joins the calendar behind the current entry.
-        while (!calendar.empty() && calendar.top().minute == minutesRun) {
-            const LegEnd end = calendar.top();
-            calendar.pop();
+        // done, and they are handled in list order. A completion may start a leg that this
+        // same pass ends at once, at its order's later place: it waits in endingNow until then.
+        calendar.takeDue(minutesRun, due);
+        report.log.reserve(due.size() + due.size() / 2);
+        std::size_t next = 0;
+        while (next < due.size() || !endingNow.empty()) {
+            LegEnd end{};
+            if (endingNow.empty() ||
+                (next < due.size() && due[next].number < endingNow.top().number)) {
+                end = due[next++];
+            } else {
+                end = endingNow.top();
+                endingNow.pop();
+            }
             const int k = end.car;
             Avto& car = Avtos[static_cast<std::size_t>(k)];
-            std::string line = stamp + std::to_string(k + 1);
+            std::string line;
+            line.reserve(stamp.size() + 96);
+            line += stamp;
+            line += std::to_string(k + 1);
             if (car.GetState() == kToPickup) {
                 car.SetState(kToDestination);
-                startLeg(k, LegMinutes(car.HeadKm(), car.GetVelocity()), false);
+                startLeg(k, end.number, end.km, LegMinutes(end.km, car.GetVelocity()), false);
                 report.log.push_back(std::move(line += " прибуло на місце призначення."));
             } else if (car.GetState() == kToDestination) {
                 disp.FinishOrderNumber(end.number);
-                SumMoney = BookRevenue(SumMoney, car.HeadKm(), disp.GetMoney());
+                SumMoney = BookRevenue(SumMoney, end.km, disp.GetMoney());
                 car.PopZ();
                 if (car.GetCountZ() != 0) {
                     car.SetState(kToPickup);
                     report.log.push_back(
                         std::move(line += " виконало замовлення і поїхало на нове."));
                     // The new head stands later in the list, so this pass counts its first minute.
-                    startLeg(k, LegMinutes(car.HeadKm(), car.GetVelocity()), true);
+                    const int km = car.HeadKm();
+                    startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
                 } else {
                     car.SetState(kFree);
                     car.SetTimeLeft(0);

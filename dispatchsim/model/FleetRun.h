@@ -106,16 +106,33 @@ public:
     int GetDoneZ() const { return DoneZ; }
 
 private:
-    // The end of a busy car's current leg, in minutes of the run, and the order it serves.
+    // The end of a busy car's current leg, in minutes of the run, and the order it serves with
+    // the length of that order's trip.
     struct LegEnd {
         std::int64_t minute;
         int number;
         int car;
+        int km;
     };
     struct EndsLater {
         bool operator()(const LegEnd& a, const LegEnd& b) const {
             return a.minute != b.minute ? a.minute > b.minute : a.number > b.number;
         }
+    };
+    using LegHeap = std::priority_queue<LegEnd, std::vector<LegEnd>, EndsLater>;
+    // Every busy car's next leg end. A leg ending within kWheelMinutes waits in the slot of its
+    // minute, a longer one in a heap; a tick takes the slot of the minute and sorts it.
+    static constexpr std::size_t kWheelMinutes = 256;
+    class LegCalendar {
+    public:
+        void clear();
+        void add(const LegEnd& end, std::int64_t now);
+        // The legs ending at `now`, in list order (the order of their numbers).
+        void takeDue(std::int64_t now, std::vector<LegEnd>& due);
+
+    private:
+        std::vector<std::vector<LegEnd>> wheel = std::vector<std::vector<LegEnd>>(kWheelMinutes);
+        LegHeap later;
     };
     // The cars with State 0, as bits, so that the lowest is found without a search tree.
     class FreeCars {
@@ -133,8 +150,9 @@ private:
     };
 
     void discard();
-    // Car k starts a leg of `minutes`; `countedNow`: this tick has counted its first minute.
-    void startLeg(int k, int minutes, bool countedNow);
+    // Car k starts a leg of `minutes` for its head order (number, km); `countedNow`: this tick
+    // has already counted the leg's first minute.
+    void startLeg(int k, int number, int km, int minutes, bool countedNow);
     StatisticsCaptions statistics() const;
 
     std::optional<Dispatcher> Disp;
@@ -150,8 +168,9 @@ private:
     std::int64_t minutesRun = 0;
     std::vector<std::int64_t> legEnds;
     mutable std::int64_t carsShownAt = 0;
-    // Every busy car's next leg end, soonest first and, within one minute, in list order.
-    std::priority_queue<LegEnd, std::vector<LegEnd>, EndsLater> calendar;
+    LegCalendar calendar;
+    std::vector<LegEnd> due; // the legs ending in this tick, kept for its storage
+    LegHeap endingNow;
     FreeCars freeCars;
     std::vector<int> spareTable; // the last run's distance table, filled again by the next build
     TimeSource timeSource;

@@ -27,9 +27,9 @@ RandomDistances::RandomDistances(int pointCount, std::vector<std::uint8_t> draws
 RandomDistances RandomDistances::Draw(int pointCount, const TimeSource& clock) {
     const std::size_t side = SideOf(pointCount);
     std::vector<std::uint8_t> draws(side * (side + 1) / 2);
-    DrawSeededFromClock(clock, [&draws] {
+    DrawSeededFromClock(clock, [&draws](RandSequence& random) {
         for (std::uint8_t& draw : draws)
-            draw = static_cast<std::uint8_t>(std::rand() % 10);
+            draw = static_cast<std::uint8_t>(random.Next() % 10);
         return 0;
     });
     return RandomDistances(pointCount, std::move(draws));
