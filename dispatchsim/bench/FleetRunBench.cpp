@@ -126,7 +126,8 @@ void BM_Tick(benchmark::State& state) {
     state.counters["lines_per_tick"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Tick)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(
+    benchmark::kMicrosecond);
 
 // Args: orders. That many orders queued on one car, ticked until the last is done. Every trip
 // is 1 km, so each tick completes one order and the next one's pickup leg ends at once.

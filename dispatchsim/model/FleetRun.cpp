@@ -64,18 +64,19 @@ bool IsBlank(char c) {
     return value;
 }
 
-// Most cells hold one to four plain digits; anything else takes the spelled-out way.
+// Most cells hold one or two plain digits, the random fill's 5 to 14 km in a mix that no branch
+// predicts, so those are read without a branch on their length; anything else takes the
+// spelled-out way.
 int CellValue(std::string_view text, int x, int y) {
-    if (text.empty() || text.size() > 4)
+    const std::size_t size = text.size();
+    if (size - 1 > 1) // not 1 or 2 characters
         return SpelledValue(text, x, y);
-    int value = 0;
-    for (const char c : text) {
-        const auto digit = static_cast<unsigned>(c - '0');
-        if (digit > 9)
-            return SpelledValue(text, x, y);
-        value = value * 10 + static_cast<int>(digit);
-    }
-    return value;
+    const auto first = static_cast<unsigned>(text.front() - '0');
+    const auto last = static_cast<unsigned>(text.back() - '0');
+    if (std::max(first, last) > 9)
+        return SpelledValue(text, x, y);
+    const unsigned two = size == 2 ? 1 : 0;
+    return static_cast<int>(first * (1 + 9 * two) + last * two);
 }
 
 // Every leg must last at least a minute, and every location must be choosable by NearestAvto.
@@ -86,6 +87,27 @@ void CheckDistance(int value, int x, int y) {
                    " має бути від " + std::to_string(lowest) + " до " +
                        std::to_string(kUnreachable - 1) + " км, а вказано " +
                        std::to_string(value) + ".");
+}
+
+// The common column: every cell one or two plain digits and a valid distance, the random fill's
+// 5 to 14 km in a mix that no branch predicts. Reads it without a branch per cell and tells
+// whether it was one; if not, the caller reads the column again cell by cell.
+bool ReadPlainColumn(std::span<const std::string_view> column, int x, int* into) {
+    bool plain = true;
+    for (std::size_t y = 0; y < column.size(); ++y) {
+        const std::string_view text = column[y];
+        const std::size_t size = text.size();
+        const char* const first = size != 0 ? text.data() : "0";
+        const char* const last = size != 0 ? text.data() + size - 1 : first;
+        const auto high = static_cast<unsigned>(*first - '0');
+        const auto low = static_cast<unsigned>(*last - '0');
+        const unsigned two = size == 2 ? 1 : 0;
+        const unsigned value = high * (1 + 9 * two) + low * two;
+        const bool samePoint = y == static_cast<std::size_t>(x);
+        plain &= (size - 1 <= 1) & (high <= 9) & (low <= 9) & (value != 0 || samePoint);
+        into[y] = static_cast<int>(value);
+    }
+    return plain;
 }
 
 // The one-cell-at-a-time grid, read a column at a time.
@@ -224,10 +246,12 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& c
     for (int x = 0; x <= pointCount; ++x) {
         cells.ReadColumn(x + 1, 1, column);
         int* const into = spareTable.data() + static_cast<std::size_t>(x) * side;
-        for (int y = 0; y <= pointCount; ++y) {
-            const int value = CellValue(column[static_cast<std::size_t>(y)], x, y);
-            CheckDistance(value, x, y);
-            into[y] = value;
+        if (!ReadPlainColumn(column, x, into)) {
+            for (int y = 0; y <= pointCount; ++y) {
+                const int value = CellValue(column[static_cast<std::size_t>(y)], x, y);
+                CheckDistance(value, x, y);
+                into[y] = value;
+            }
         }
     }
 
