@@ -36,7 +36,9 @@ void Avto::throwEmptyQueue() {
 }
 
 int LegMinutes(int km, int velocity, int extraMinutes) {
-    const std::int64_t minutes = std::int64_t{km} * 60 / velocity + extraMinutes;
+    // Every car drives at 60 km/h, a kilometre a minute: no division for it.
+    const std::int64_t driven = velocity == 60 ? km : std::int64_t{km} * 60 / velocity;
+    const std::int64_t minutes = driven + extraMinutes;
     return static_cast<int>(std::clamp<std::int64_t>(minutes, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }

@@ -36,6 +36,14 @@ public:
     int GetCountZ() const { return CountZ; }
     void SetAvtoIndex(int index) { AvtoIndex = index; }
 
+    // Asks the memory for the head of the queue ahead of time; changes nothing.
+    void PrefetchQueue() const {
+        if (CountZ > 1) {
+            __builtin_prefetch(Queue.data() + QueueStart + 1);
+            __builtin_prefetch(QueueKm.data() + QueueStart + 1);
+        }
+    }
+
     // Oldest first; the head is the order being served.
     std::span<const int> GetQueue() const {
         return std::span<const int>(Queue).subspan(static_cast<std::size_t>(QueueStart));

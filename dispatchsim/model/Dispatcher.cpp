@@ -56,37 +56,64 @@ std::size_t Dispatcher::slot(int i) const {
 }
 
 std::size_t Dispatcher::slotOfNumber(int number) const {
-    // Numbers grow along the store with gaps only where orders were dropped, so a guess from
-    // the numbers at the ends of the range lands near the entry; a few guesses narrow the range
-    // before a binary search. Searches go on from the previous find, as the tick finishes
-    // orders in the order of their numbers.
-    std::size_t low = 0;
-    std::size_t high = entries.size();
-    if (searchFrom < high && entries[searchFrom].Number <= number)
-        low = searchFrom;
-    for (int guess = 0; guess < 4 && high - low > 8; ++guess) {
-        const std::int64_t first = entries[low].Number;
-        const std::int64_t last = entries[high - 1].Number;
-        if (number < first || number > last)
-            break;
-        const auto at = low + static_cast<std::size_t>((number - first) *
-                                                       static_cast<std::int64_t>(high - 1 - low) /
-                                                       std::max<std::int64_t>(last - first, 1));
-        if (entries[at].Number < number)
-            low = at + 1;
-        else if (entries[at].Number > number)
-            high = at;
-        else
-            low = high = at;
+    // Numbers grow along the store with gaps only where orders were dropped, so one guess from
+    // the numbers at the ends of the range lands near the entry, and a gallop from there brackets
+    // it. The range starts at the previous find, as the tick finishes orders in number order.
+    const auto numberAt = [this](std::size_t at) { return entries[at].Number; };
+    const std::size_t size = entries.size();
+    if (size == 0 || number > numberAt(size - 1))
+        throwNotListed(number);
+    std::size_t low = searchFrom < size && numberAt(searchFrom) <= number ? searchFrom : 0;
+    std::size_t high = size - 1; // numberAt(low) <= number <= numberAt(high) unless not listed
+    const std::int64_t span = std::int64_t{numberAt(high)} - numberAt(low);
+    std::size_t at = low;
+    if (span > 0)
+        at += static_cast<std::size_t>((std::int64_t{number} - numberAt(low)) *
+                                       static_cast<std::int64_t>(high - low) / span);
+    if (numberAt(at) < number) {
+        std::size_t step = 1;
+        low = at;
+        while (low + step < high && numberAt(low + step) < number) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(low + step, high);
+    } else {
+        std::size_t step = 1;
+        high = at;
+        while (high >= low + step && numberAt(high - step) >= number) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= low + step ? high - step : low;
     }
-    auto it = entries.begin() + static_cast<std::ptrdiff_t>(low);
-    if (low != high || low == entries.size() || it->Number != number)
-        it = std::lower_bound(it, entries.begin() + static_cast<std::ptrdiff_t>(high), number,
-                              [](const Entry& entry, int wanted) { return entry.Number < wanted; });
+    // The entry lies in low .. high.
+    const auto it =
+        std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(low),
+                         entries.begin() + static_cast<std::ptrdiff_t>(high) + 1, number,
+                         [](const Entry& entry, int wanted) { return entry.Number < wanted; });
     if (it == entries.end() || it->Number != number || it->State == Listing::Gone)
-        throw std::out_of_range("Dispatcher: order " + std::to_string(number) + " is not listed");
+        throwNotListed(number);
     searchFrom = static_cast<std::size_t>(it - entries.begin());
     return searchFrom;
+}
+
+void Dispatcher::throwNotListed(int number) {
+    throw std::out_of_range("Dispatcher: order " + std::to_string(number) + " is not listed");
+}
+
+void Dispatcher::PrefetchOrderNumber(int number) const {
+    if (entries.size() < 2)
+        return;
+    const std::int64_t first = entries.front().Number;
+    const std::int64_t last = entries.back().Number;
+    if (number <= first || number >= last)
+        return;
+    // In floating point: a 64-bit division would cost more than the miss it saves.
+    const auto at = static_cast<std::size_t>(static_cast<double>(number - first) *
+                                             static_cast<double>(entries.size() - 1) /
+                                             static_cast<double>(last - first));
+    __builtin_prefetch(&entries[at]);
 }
 
 int Dispatcher::GetOrderMark(int i) const {

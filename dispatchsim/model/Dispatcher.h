@@ -31,6 +31,9 @@ public:
     // FinishOrder for the listed order with that number. Found from the previous search on, so
     // finishing orders in the order of their numbers costs O(1) each, amortized.
     void FinishOrderNumber(int number);
+    // Asks the memory for the store entry where FinishOrderNumber(number) will most likely look,
+    // ahead of time; changes nothing.
+    void PrefetchOrderNumber(int number) const;
     int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
     int OrderDistAt(int i) const;    // the same for the order at list index i
     // Drops every finished entry from the list. The entries are marked gone at once and moved
@@ -87,6 +90,7 @@ private:
     std::size_t slot(int i) const;
     std::size_t slotOfNumber(int number) const; // a listed or finished entry, or throws
     [[noreturn]] static void throwNoOrderAt(int i);
+    [[noreturn]] static void throwNotListed(int number);
     void finishSlot(std::size_t s);
     void compact();
     // The count of listed entries among store positions, kept only while gone entries exist.

@@ -3,6 +3,7 @@
 #include "model/RunBuildError.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
@@ -172,30 +173,61 @@ int FleetRun::FreeCars::lowest() const {
 }
 
 void FleetRun::LegCalendar::clear() {
-    for (std::vector<LegEnd>& slot : wheel)
+    for (std::vector<LegKey>& slot : wheel)
         slot.clear();
     later = {};
 }
 
-void FleetRun::LegCalendar::add(const LegEnd& end, std::int64_t now) {
-    if (end.minute - now < static_cast<std::int64_t>(kWheelMinutes))
-        wheel[static_cast<std::size_t>(end.minute) % kWheelMinutes].push_back(end);
+void FleetRun::LegCalendar::add(std::int64_t minute, LegKey key, std::int64_t now) {
+    if (minute - now < static_cast<std::int64_t>(kWheelMinutes))
+        wheel[static_cast<std::size_t>(minute) % kWheelMinutes].push_back(key);
     else
-        later.push(end);
+        later.emplace(minute, key);
 }
 
-void FleetRun::LegCalendar::takeDue(std::int64_t now, std::vector<LegEnd>& due) {
+void FleetRun::LegCalendar::takeDue(std::int64_t now, std::vector<LegKey>& due) {
     // A slot holds only the minute it is taken at: a leg is put into it less than a turn of the
     // wheel before it ends.
-    std::vector<LegEnd>& slot = wheel[static_cast<std::size_t>(now) % kWheelMinutes];
+    std::vector<LegKey>& slot = wheel[static_cast<std::size_t>(now) % kWheelMinutes];
     due.swap(slot);
     slot.clear();
-    while (!later.empty() && later.top().minute == now) {
-        due.push_back(later.top());
+    while (!later.empty() && later.top().first == now) {
+        due.push_back(later.top().second);
         later.pop();
     }
-    std::sort(due.begin(), due.end(),
-              [](const LegEnd& a, const LegEnd& b) { return a.number < b.number; });
+    SortByNumber(due, scratch);
+}
+
+void FleetRun::LegCalendar::SortByNumber(std::vector<LegKey>& keys, std::vector<LegKey>& scratch) {
+    if (keys.size() < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    // The numbers of the orders being served lie close together: a radix sort on their offset
+    // from the lowest, 11 bits a pass, beats comparisons whose branches no one can predict.
+    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
+    const LegKey base = *lowest >> 32;
+    const LegKey range = (*highest >> 32) - base;
+    constexpr unsigned kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    scratch.resize(keys.size());
+    std::vector<LegKey>* from = &keys;
+    std::vector<LegKey>* to = &scratch;
+    for (unsigned shift = 0; shift == 0 || (range >> shift) != 0; shift += kBits) {
+        std::array<std::size_t, kBuckets + 1> starts{};
+        const auto bucket = [base, shift](LegKey key) {
+            return static_cast<std::size_t>((((key >> 32) - base) >> shift) & (kBuckets - 1));
+        };
+        for (const LegKey key : *from)
+            ++starts[bucket(key) + 1];
+        for (std::size_t b = 1; b <= kBuckets; ++b)
+            starts[b] += starts[b - 1];
+        for (const LegKey key : *from)
+            (*to)[starts[bucket(key)]++] = key;
+        std::swap(from, to);
+    }
+    if (from != &keys)
+        keys.swap(*from);
 }
 
 FleetRun::FleetRun() : timeSource(SystemClock()) {}
@@ -218,7 +250,7 @@ void FleetRun::discard() {
         Disp.reset();
     }
     Avtos.clear();
-    legEnds.clear();
+    carLegs.clear();
     calendar.clear();
     freeCars.reset(0);
     minutesRun = 0;
@@ -260,7 +292,7 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& c
     Avtos.resize(static_cast<std::size_t>(carCount));
     for (int i = 0; i < carCount; ++i)
         Avtos[static_cast<std::size_t>(i)].SetAvtoIndex(i);
-    legEnds.assign(static_cast<std::size_t>(carCount), 0);
+    carLegs.assign(static_cast<std::size_t>(carCount), CarLeg{});
     freeCars.reset(carCount);
     Disp.emplace(std::move(disp));
 }
@@ -322,16 +354,59 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     return outcome;
 }
 
+void FleetRun::prefetchCar(LegKey key) const {
+    const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
+    __builtin_prefetch(&Avtos[k]);
+    __builtin_prefetch(&carLegs[k]);
+}
+
+void FleetRun::prefetchOrders(LegKey key) const {
+    const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
+    Avtos[k].PrefetchQueue();
+    Disp->PrefetchOrderNumber(static_cast<int>(key >> 32));
+}
+
 void FleetRun::startLeg(int k, int number, int km, int minutes, bool countedNow) {
     const std::int64_t end = minutesRun + minutes - (countedNow ? 1 : 0);
-    legEnds[static_cast<std::size_t>(k)] = end;
+    carLegs[static_cast<std::size_t>(k)] = CarLeg{end, number, km};
     Avtos[static_cast<std::size_t>(k)].SetTimeLeft(ClampedMinutes(end - minutesRun));
-    const LegEnd leg{end, number, k, km};
     if (end == minutesRun && countedNow)
-        endingNow.push(leg); // ends in this pass, at its order's place
+        endingNow.push(KeyOf(number, k));
     else if (end > minutesRun)
-        calendar.add(leg, minutesRun);
+        calendar.add(end, KeyOf(number, k), minutesRun);
     // A leg that ran out before this minute can never end: its TimeLeft only falls.
+}
+
+void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& report) {
+    const auto k = static_cast<int>(key & 0xFFFF'FFFF);
+    Avto& car = Avtos[static_cast<std::size_t>(k)];
+    const CarLeg leg = carLegs[static_cast<std::size_t>(k)];
+    std::string line;
+    line.reserve(stamp.size() + 96);
+    line += stamp;
+    line += std::to_string(k + 1);
+    if (car.GetState() == kToPickup) {
+        car.SetState(kToDestination);
+        startLeg(k, leg.number, leg.km, LegMinutes(leg.km, car.GetVelocity()), false);
+        report.log.push_back(std::move(line += " прибуло на місце призначення."));
+    } else if (car.GetState() == kToDestination) {
+        Disp->FinishOrderNumber(leg.number);
+        SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
+        car.PopZ();
+        if (car.GetCountZ() != 0) {
+            car.SetState(kToPickup);
+            report.log.push_back(std::move(line += " виконало замовлення і поїхало на нове."));
+            // The new head stands later in the list, so this pass counts its first minute.
+            const int km = car.HeadKm();
+            startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
+        } else {
+            car.SetState(kFree);
+            car.SetTimeLeft(0);
+            freeCars.add(k);
+            report.log.push_back(std::move(line += " виконало замовлення і повернулось на базу."));
+        }
+        ++DoneZ;
+    }
 }
 
 TickReport FleetRun::tick() {
@@ -358,46 +433,28 @@ TickReport FleetRun::tick() {
         // same pass ends at once, at its order's later place: it waits in endingNow until then.
         calendar.takeDue(minutesRun, due);
         report.log.reserve(due.size() + due.size() / 2);
+        // The cars are met in list order, scattered in memory: ask for them ahead of time.
+        // The car records first, then, once they have come, the queue and the order entry.
+        constexpr std::size_t kCarAhead = 16;
+        constexpr std::size_t kQueueAhead = 8;
+        for (std::size_t i = 0; i < due.size() && i < kCarAhead; ++i)
+            prefetchCar(due[i]);
+        for (std::size_t i = 0; i < due.size() && i < kQueueAhead; ++i)
+            prefetchOrders(due[i]);
         std::size_t next = 0;
         while (next < due.size() || !endingNow.empty()) {
-            LegEnd end{};
-            if (endingNow.empty() ||
-                (next < due.size() && due[next].number < endingNow.top().number)) {
-                end = due[next++];
+            LegKey key = 0;
+            if (endingNow.empty() || (next < due.size() && due[next] < endingNow.top())) {
+                if (next + kCarAhead < due.size())
+                    prefetchCar(due[next + kCarAhead]);
+                if (next + kQueueAhead < due.size())
+                    prefetchOrders(due[next + kQueueAhead]);
+                key = due[next++];
             } else {
-                end = endingNow.top();
+                key = endingNow.top();
                 endingNow.pop();
             }
-            const int k = end.car;
-            Avto& car = Avtos[static_cast<std::size_t>(k)];
-            std::string line;
-            line.reserve(stamp.size() + 96);
-            line += stamp;
-            line += std::to_string(k + 1);
-            if (car.GetState() == kToPickup) {
-                car.SetState(kToDestination);
-                startLeg(k, end.number, end.km, LegMinutes(end.km, car.GetVelocity()), false);
-                report.log.push_back(std::move(line += " прибуло на місце призначення."));
-            } else if (car.GetState() == kToDestination) {
-                disp.FinishOrderNumber(end.number);
-                SumMoney = BookRevenue(SumMoney, end.km, disp.GetMoney());
-                car.PopZ();
-                if (car.GetCountZ() != 0) {
-                    car.SetState(kToPickup);
-                    report.log.push_back(
-                        std::move(line += " виконало замовлення і поїхало на нове."));
-                    // The new head stands later in the list, so this pass counts its first minute.
-                    const int km = car.HeadKm();
-                    startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
-                } else {
-                    car.SetState(kFree);
-                    car.SetTimeLeft(0);
-                    freeCars.add(k);
-                    report.log.push_back(
-                        std::move(line += " виконало замовлення і повернулось на базу."));
-                }
-                ++DoneZ;
-            }
+            handleLegEnd(key, stamp, report);
         }
         disp.RemoveDone();
     }
@@ -410,7 +467,7 @@ const std::vector<Avto>& FleetRun::GetAvtos() const {
         for (std::size_t k = 0; k < Avtos.size(); ++k) {
             Avto& car = Avtos[k];
             if (car.GetState() != kFree)
-                car.SetTimeLeft(ClampedMinutes(legEnds[k] - minutesRun));
+                car.SetTimeLeft(ClampedMinutes(carLegs[k].end - minutesRun));
         }
         carsShownAt = minutesRun;
     }

@@ -11,6 +11,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Two points drawn for the order panel.
@@ -106,33 +107,38 @@ public:
     int GetDoneZ() const { return DoneZ; }
 
 private:
-    // The end of a busy car's current leg, in minutes of the run, and the order it serves with
-    // the length of that order's trip.
-    struct LegEnd {
-        std::int64_t minute;
-        int number;
-        int car;
-        int km;
+    // What the tick needs of a busy car, kept together for all cars apart from the car records:
+    // the minute of the run at which its current leg ends, and its head order with the length
+    // of that order's trip, so that a leg's end needs no look-up in the order list.
+    struct CarLeg {
+        std::int64_t end = 0;
+        int number = 0;
+        int km = 0;
     };
-    struct EndsLater {
-        bool operator()(const LegEnd& a, const LegEnd& b) const {
-            return a.minute != b.minute ? a.minute > b.minute : a.number > b.number;
-        }
-    };
-    using LegHeap = std::priority_queue<LegEnd, std::vector<LegEnd>, EndsLater>;
+    // A leg end in the calendar: the order's number above the car's index, so that keys sort
+    // in list order.
+    using LegKey = std::uint64_t;
+    static LegKey KeyOf(int number, int car) {
+        return static_cast<LegKey>(static_cast<std::uint32_t>(number)) << 32 |
+               static_cast<std::uint32_t>(car);
+    }
     // Every busy car's next leg end. A leg ending within kWheelMinutes waits in the slot of its
-    // minute, a longer one in a heap; a tick takes the slot of the minute and sorts it.
+    // minute, a longer one in a heap; a tick takes the slot of its minute and sorts it.
     static constexpr std::size_t kWheelMinutes = 256;
     class LegCalendar {
     public:
         void clear();
-        void add(const LegEnd& end, std::int64_t now);
-        // The legs ending at `now`, in list order (the order of their numbers).
-        void takeDue(std::int64_t now, std::vector<LegEnd>& due);
+        void add(std::int64_t minute, LegKey key, std::int64_t now);
+        // The legs ending at `now`, in list order.
+        void takeDue(std::int64_t now, std::vector<LegKey>& due);
 
     private:
-        std::vector<std::vector<LegEnd>> wheel = std::vector<std::vector<LegEnd>>(kWheelMinutes);
-        LegHeap later;
+        static void SortByNumber(std::vector<LegKey>& keys, std::vector<LegKey>& scratch);
+
+        using Later = std::pair<std::int64_t, LegKey>;
+        std::vector<LegKey> scratch;
+        std::vector<std::vector<LegKey>> wheel = std::vector<std::vector<LegKey>>(kWheelMinutes);
+        std::priority_queue<Later, std::vector<Later>, std::greater<>> later;
     };
     // The cars with State 0, as bits, so that the lowest is found without a search tree.
     class FreeCars {
@@ -153,6 +159,9 @@ private:
     // Car k starts a leg of `minutes` for its head order (number, km); `countedNow`: this tick
     // has already counted the leg's first minute.
     void startLeg(int k, int number, int km, int minutes, bool countedNow);
+    void handleLegEnd(LegKey key, const std::string& stamp, TickReport& report);
+    void prefetchCar(LegKey key) const;
+    void prefetchOrders(LegKey key) const;
     StatisticsCaptions statistics() const;
 
     std::optional<Dispatcher> Disp;
@@ -163,14 +172,15 @@ private:
     int LastZ = 0;
     int DoneZ = 0;
 
-    // Minutes ticked since the build. A busy car's leg ends at legEnds[k]; its TimeLeft is
-    // legEnds[k] - minutesRun, written into the car when the cars are looked at.
+    // Minutes ticked since the build. A busy car's TimeLeft is carLegs[k].end - minutesRun,
+    // written into the car when the cars are looked at.
     std::int64_t minutesRun = 0;
-    std::vector<std::int64_t> legEnds;
+    std::vector<CarLeg> carLegs;
     mutable std::int64_t carsShownAt = 0;
     LegCalendar calendar;
-    std::vector<LegEnd> due; // the legs ending in this tick, kept for its storage
-    LegHeap endingNow;
+    std::vector<LegKey> due; // the legs ending in this tick, kept for its storage
+    // Legs started in this tick that end in it too, at their order's later place in the list.
+    std::priority_queue<LegKey, std::vector<LegKey>, std::greater<>> endingNow;
     FreeCars freeCars;
     std::vector<int> spareTable; // the last run's distance table, filled again by the next build
     TimeSource timeSource;
