@@ -64,7 +64,9 @@ std::size_t Dispatcher::slotOfNumber(int number) const {
     if (size == 0 || number > numberAt(size - 1))
         throwNotListed(number);
     std::size_t low = searchFrom < size && numberAt(searchFrom) <= number ? searchFrom : 0;
-    std::size_t high = size - 1; // numberAt(low) <= number <= numberAt(high) unless not listed
+    if (number < numberAt(low))
+        throwNotListed(number);
+    std::size_t high = size - 1; // numberAt(low) <= number <= numberAt(high)
     const std::int64_t span = std::int64_t{numberAt(high)} - numberAt(low);
     std::size_t at = low;
     if (span > 0)
