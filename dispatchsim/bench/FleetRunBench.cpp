@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,6 +22,24 @@ std::vector<std::string> CellTexts(int points, int low, int high) {
             texts[x * side + y] = x == y ? "0" : std::to_string(km(random));
     return texts;
 }
+
+// The texts column by column, as the window's grid hands them to the build.
+class TextColumns final : public CellColumns {
+public:
+    TextColumns(const std::vector<std::string>& texts, int points)
+        : texts(texts), side(static_cast<std::size_t>(points) + 1) {}
+
+    void ReadColumn(int column, int firstRow, std::span<std::string_view> views) const override {
+        const std::size_t start =
+            static_cast<std::size_t>(column - 1) * side + static_cast<std::size_t>(firstRow - 1);
+        for (std::size_t k = 0; k < views.size(); ++k)
+            views[k] = texts[start + k];
+    }
+
+private:
+    const std::vector<std::string>& texts;
+    std::size_t side;
+};
 
 FleetRun::CellText GridOf(const std::vector<std::string>& texts, int points) {
     const std::size_t side = static_cast<std::size_t>(points) + 1;
@@ -46,7 +66,7 @@ std::vector<std::pair<int, int>> RandomOrders(int count, int points) {
 void BM_BuildRun(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     const std::vector<std::string> texts = CellTexts(points, 5, 14);
-    const FleetRun::CellText cells = GridOf(texts, points);
+    const TextColumns cells(texts, points);
     FleetRun run;
     for (auto _ : state) {
         run.reset();
