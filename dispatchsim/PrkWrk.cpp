@@ -181,13 +181,13 @@ void TForm2::BtSaveClick() {
 }
 
 void TForm2::TimerTimer() {
-    const TickReport report = Fleet.tick();
-    controls::SetCaption(LbM, report.LbM);
-    controls::SetCaption(LbH, report.LbH);
-    for (const std::string& line : report.log) {
+    Fleet.tick(tickReport);
+    controls::SetCaption(LbM, tickReport.LbM);
+    controls::SetCaption(LbH, tickReport.LbH);
+    for (const std::string& line : tickReport.log) {
         Memo->AppendLine(FromUtf8(line));
     }
-    ShowStatistics(report.statistics);
+    ShowStatistics(tickReport.statistics);
 }
 
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {

@@ -133,8 +133,9 @@ void BM_Tick(benchmark::State& state) {
     }
     const int doneBefore = run.GetDoneZ();
     std::int64_t lines = 0;
+    TickReport report; // kept from tick to tick, as the operation window keeps it
     for (auto _ : state) {
-        const TickReport report = run.tick();
+        run.tick(report);
         state.PauseTiming();
         lines += static_cast<std::int64_t>(report.log.size());
         topUp();

@@ -377,25 +377,28 @@ void FleetRun::startLeg(int k, int number, int km, int minutes, bool countedNow)
     // A leg that ran out before this minute can never end: its TimeLeft only falls.
 }
 
-void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& report) {
+void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& report,
+                            std::size_t& lines) {
     const auto k = static_cast<int>(key & 0xFFFF'FFFF);
     Avto& car = Avtos[static_cast<std::size_t>(k)];
     const CarLeg leg = carLegs[static_cast<std::size_t>(k)];
-    std::string line;
-    line.reserve(stamp.size() + 96);
-    line += stamp;
+    // The report's earlier lines are written over, so that their storage serves again.
+    if (lines == report.log.size())
+        report.log.emplace_back();
+    std::string& line = report.log[lines++];
+    line.assign(stamp);
     line += std::to_string(k + 1);
     if (car.GetState() == kToPickup) {
         car.SetState(kToDestination);
         startLeg(k, leg.number, leg.km, LegMinutes(leg.km, car.GetVelocity()), false);
-        report.log.push_back(std::move(line += " прибуло на місце призначення."));
+        line += " прибуло на місце призначення.";
     } else if (car.GetState() == kToDestination) {
         Disp->FinishOrderNumber(leg.number);
         SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
         car.PopZ();
         if (car.GetCountZ() != 0) {
             car.SetState(kToPickup);
-            report.log.push_back(std::move(line += " виконало замовлення і поїхало на нове."));
+            line += " виконало замовлення і поїхало на нове.";
             // The new head stands later in the list, so this pass counts its first minute.
             const int km = car.HeadKm();
             startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
@@ -403,13 +406,19 @@ void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& re
             car.SetState(kFree);
             car.SetTimeLeft(0);
             freeCars.add(k);
-            report.log.push_back(std::move(line += " виконало замовлення і повернулось на базу."));
+            line += " виконало замовлення і повернулось на базу.";
         }
         ++DoneZ;
     }
 }
 
 TickReport FleetRun::tick() {
+    TickReport report;
+    tick(report);
+    return report;
+}
+
+void FleetRun::tick(TickReport& report) {
     ++WorkMinute;
     if (WorkMinute == 60) {
         // The clock stops rather than overflow: some four thousand years of real time.
@@ -420,9 +429,9 @@ TickReport FleetRun::tick() {
             WorkMinute = 0;
         }
     }
-    TickReport report;
     report.LbM = TwoDigits(WorkMinute) + "хв.";
     report.LbH = TwoDigits(WorkHour) + "г.";
+    std::size_t lines = 0;
     const std::string stamp = report.LbH + ":" + report.LbM + " : Авто №";
 
     if (Disp) {
@@ -432,7 +441,6 @@ TickReport FleetRun::tick() {
         // done, and they are handled in list order. A completion may start a leg that this
         // same pass ends at once, at its order's later place: it waits in endingNow until then.
         calendar.takeDue(minutesRun, due);
-        report.log.reserve(due.size() + due.size() / 2);
         // The cars are met in list order, scattered in memory: ask for them ahead of time.
         // The car records first, then, once they have come, the queue and the order entry.
         constexpr std::size_t kCarAhead = 16;
@@ -454,12 +462,12 @@ TickReport FleetRun::tick() {
                 key = endingNow.top();
                 endingNow.pop();
             }
-            handleLegEnd(key, stamp, report);
+            handleLegEnd(key, stamp, report, lines);
         }
         disp.RemoveDone();
     }
+    report.log.resize(lines);
     report.statistics = statistics();
-    return report;
 }
 
 const std::vector<Avto>& FleetRun::GetAvtos() const {

@@ -89,6 +89,9 @@ public:
     // One simulated minute. Without a built run (a timer left running by an earlier run meets a
     // build that failed) only the clock moves, and the statistics are those of an empty fleet.
     TickReport tick();
+    // The same into `report`, whose earlier texts are replaced: a caller that keeps one report
+    // from tick to tick lets the lines' storage serve again.
+    void tick(TickReport& report);
 
     // The statistics captions a freshly started run shows before its first tick.
     static StatisticsCaptions initialStatistics();
@@ -159,7 +162,7 @@ private:
     // Car k starts a leg of `minutes` for its head order (number, km); `countedNow`: this tick
     // has already counted the leg's first minute.
     void startLeg(int k, int number, int km, int minutes, bool countedNow);
-    void handleLegEnd(LegKey key, const std::string& stamp, TickReport& report);
+    void handleLegEnd(LegKey key, const std::string& stamp, TickReport& report, std::size_t& lines);
     void prefetchCar(LegKey key) const;
     void prefetchOrders(LegKey key) const;
     StatisticsCaptions statistics() const;
