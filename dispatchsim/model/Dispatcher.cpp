@@ -104,7 +104,9 @@ void Dispatcher::throwNotListed(int number) {
     throw std::out_of_range("Dispatcher: order " + std::to_string(number) + " is not listed");
 }
 
-void Dispatcher::PrefetchOrderNumber(int number) const {
+void Dispatcher::PrefetchOrderNumber(int number, int car) const {
+    if (car >= 0 && car < CountAvto)
+        __builtin_prefetch(&carOrders[static_cast<std::size_t>(car)]);
     if (entries.size() < 2)
         return;
     const std::int64_t first = entries.front().Number;

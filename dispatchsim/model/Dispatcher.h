@@ -32,8 +32,8 @@ public:
     // finishing orders in the order of their numbers costs O(1) each, amortized.
     void FinishOrderNumber(int number);
     // Asks the memory for the store entry where FinishOrderNumber(number) will most likely look,
-    // ahead of time; changes nothing.
-    void PrefetchOrderNumber(int number) const;
+    // and for what it keeps of the car, ahead of time; changes nothing.
+    void PrefetchOrderNumber(int number, int car) const;
     int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
     int OrderDistAt(int i) const;    // the same for the order at list index i
     // Drops every finished entry from the list. The entries are marked gone at once and moved

@@ -363,7 +363,7 @@ void FleetRun::prefetchCar(LegKey key) const {
 void FleetRun::prefetchOrders(LegKey key) const {
     const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
     Avtos[k].PrefetchQueue();
-    Disp->PrefetchOrderNumber(static_cast<int>(key >> 32));
+    Disp->PrefetchOrderNumber(static_cast<int>(key >> 32), static_cast<int>(k));
 }
 
 void FleetRun::startLeg(int k, int number, int km, int minutes, bool countedNow) {
@@ -385,6 +385,12 @@ void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& re
     // The report's earlier lines are written over, so that their storage serves again.
     if (lines == report.log.size())
         report.log.emplace_back();
+    constexpr std::size_t kLineAhead = 8;
+    if (lines + kLineAhead < report.log.size()) {
+        const char* const later = report.log[lines + kLineAhead].data();
+        __builtin_prefetch(later, 1);
+        __builtin_prefetch(later + 64, 1);
+    }
     std::string& line = report.log[lines++];
     line.assign(stamp);
     line += std::to_string(k + 1);
