@@ -59,7 +59,7 @@ std::size_t Dispatcher::slotOfNumber(int number) const {
     // Numbers grow along the store with gaps only where orders were dropped, so one guess from
     // the numbers at the ends of the range lands near the entry, and a gallop from there brackets
     // it. The range starts at the previous find, as the tick finishes orders in number order.
-    const auto numberAt = [this](std::size_t at) { return entries[at].Number; };
+    const auto numberAt = [this](std::size_t at) { return numbers[at]; };
     const std::size_t size = entries.size();
     if (size == 0 || number > numberAt(size - 1))
         throwNotListed(number);
@@ -91,13 +91,13 @@ std::size_t Dispatcher::slotOfNumber(int number) const {
     }
     // The entry lies in low .. high.
     const auto it =
-        std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(low),
-                         entries.begin() + static_cast<std::ptrdiff_t>(high) + 1, number,
-                         [](const Entry& entry, int wanted) { return entry.Number < wanted; });
-    if (it == entries.end() || it->Number != number || it->State == Listing::Gone)
+        std::lower_bound(numbers.begin() + static_cast<std::ptrdiff_t>(low),
+                         numbers.begin() + static_cast<std::ptrdiff_t>(high) + 1, number);
+    const auto found = static_cast<std::size_t>(it - numbers.begin());
+    if (it == numbers.end() || *it != number || entries[found].State == Listing::Gone)
         throwNotListed(number);
-    searchFrom = static_cast<std::size_t>(it - entries.begin());
-    return searchFrom;
+    searchFrom = found;
+    return found;
 }
 
 void Dispatcher::throwNotListed(int number) {
@@ -109,14 +109,15 @@ void Dispatcher::PrefetchOrderNumber(int number, int car) const {
         __builtin_prefetch(&carOrders[static_cast<std::size_t>(car)]);
     if (entries.size() < 2)
         return;
-    const std::int64_t first = entries.front().Number;
-    const std::int64_t last = entries.back().Number;
+    const std::int64_t first = numbers.front();
+    const std::int64_t last = numbers.back();
     if (number <= first || number >= last)
         return;
     // In floating point: a 64-bit division would cost more than the miss it saves.
     const auto at = static_cast<std::size_t>(static_cast<double>(number - first) *
                                              static_cast<double>(entries.size() - 1) /
                                              static_cast<double>(last - first));
+    __builtin_prefetch(&numbers[at]);
     __builtin_prefetch(&entries[at]);
 }
 
@@ -153,6 +154,7 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
     addCandidate(to, number, car);
 
     entries.push_back(Entry{number, from, to, car, orders.Added, Listing::Listed});
+    numbers.push_back(number);
     ++CountOrder;
     if (listedCountsBuilt) {
         // The new position j counts itself and the positions j - lowbit(j) + 1 .. j - 1.
@@ -210,6 +212,9 @@ void Dispatcher::RemoveDone() {
 
 void Dispatcher::compact() {
     std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
+    numbers.resize(entries.size());
+    for (std::size_t s = 0; s < entries.size(); ++s)
+        numbers[s] = entries[s].Number;
     goneCount = 0;
     listedCounts.clear();
     listedCountsBuilt = false;

@@ -117,6 +117,7 @@ private:
 
     // Orders, with the gone entries that are not moved out yet. Numbers grow along the store.
     std::vector<Entry> entries;
+    std::vector<int> numbers; // entries[s].Number at s: the searches read 4 bytes an entry
     std::size_t goneCount = 0;
     std::vector<std::size_t> finishedSince; // store positions finished since the last RemoveDone
     // A Fenwick tree of the listed entries over the store, for list indexes while gone entries
