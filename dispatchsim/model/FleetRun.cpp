@@ -273,18 +273,22 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& c
     // Column x + 1 of the grid holds the trips from location x, which is how the dispatcher
     // keeps them: each column is parsed where the grid keeps it, straight into its place.
     const std::size_t side = static_cast<std::size_t>(pointCount) + 1;
-    spareTable.resize(side * side);
+    // Appended a column at a time, so that a table that has to grow is written once, not
+    // zeroed first.
+    spareTable.clear();
+    spareTable.reserve(side * side);
     std::vector<std::string_view> column(side);
+    std::vector<int> values(side);
     for (int x = 0; x <= pointCount; ++x) {
         cells.ReadColumn(x + 1, 1, column);
-        int* const into = spareTable.data() + static_cast<std::size_t>(x) * side;
-        if (!ReadPlainColumn(column, x, into)) {
+        if (!ReadPlainColumn(column, x, values.data())) {
             for (int y = 0; y <= pointCount; ++y) {
                 const int value = CellValue(column[static_cast<std::size_t>(y)], x, y);
                 CheckDistance(value, x, y);
-                into[y] = value;
+                values[static_cast<std::size_t>(y)] = value;
             }
         }
+        spareTable.insert(spareTable.end(), values.begin(), values.end());
     }
 
     Dispatcher disp(carCount, pointCount, std::move(spareTable), fee);
