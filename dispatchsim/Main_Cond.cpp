@@ -8,6 +8,7 @@
 #include "formkit/Dialogs.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
+#include "model/RandomDistances.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -38,17 +39,9 @@ namespace {
 constexpr int kMaxPoints = 1000;
 constexpr int kMaxCars = 10000;
 
-// The texts of the random distances, 5 to 14 km.
-constexpr std::array<std::string_view, 10> kRandomDistances{"5",  "6",  "7",  "8",  "9",
-                                                            "10", "11", "12", "13", "14"};
-
-void Seed(const TForm1::TimeSource& timeSource) {
-    std::srand(static_cast<unsigned>(timeSource()));
-}
-
 } // namespace
 
-TForm1::TForm1() : timeSource([] { return std::time(nullptr); }) {
+TForm1::TForm1() : timeSource(SystemClock()) {
     using namespace controls;
     SetCaption(QStringLiteral("Настройка конфігурацій"));
     formkit::SetBackground(this, formkit::SystemColor::ActiveBorder);
@@ -117,6 +110,18 @@ void TForm1::FormActivate() {
         Sg->SetCellUtf8(0, i + 2, number);
         Sg->SetCellUtf8(i + 2, 0, number);
     }
+    if (cellToSelectColumn >= 1 && cellToSelectColumn < Sg->ColCount() && cellToSelectRow >= 1 &&
+        cellToSelectRow < Sg->RowCount()) {
+        Sg->SetCurrentCell(cellToSelectColumn, cellToSelectRow);
+        Sg->setFocus();
+    }
+    cellToSelectColumn = -1;
+    cellToSelectRow = -1;
+}
+
+void TForm1::SelectCellOnReturn(int column, int row) {
+    cellToSelectColumn = column;
+    cellToSelectRow = row;
 }
 
 void TForm1::BtRandomClick() {
@@ -126,38 +131,14 @@ void TForm1::BtRandomClick() {
         formkit::ShowMessage(this, refusal);
         return;
     }
-    const int n = SeCount->Value();
-    const auto side = static_cast<std::size_t>(n) + 1; // data cells 1..n + 1 each way
-    // Each pair of locations gets one draw, in the order (1, 1), (1, 2) .. (1, n + 1), (2, 2) ..;
-    // the draw at (i, i) is drawn and then overwritten by "0".
-    Seed(timeSource);
-    std::vector<std::uint8_t> draws;
-    draws.reserve(side * (side + 1) / 2);
-    for (std::size_t i = 1; i <= side; ++i) {
-        for (std::size_t j = i; j <= side; ++j) {
-            draws.push_back(static_cast<std::uint8_t>(std::rand() % 10));
-        }
-    }
-    Seed(timeSource);
-
-    // firstDraw[i]: where the draws for (i, i..n + 1) begin.
-    std::vector<std::size_t> firstDraw(side + 1);
-    for (std::size_t i = 1; i < side; ++i) {
-        firstDraw[i + 1] = firstDraw[i] + (side - i + 1);
-    }
-    // Cell (i, j) and its mirror (j, i) hold the same draw. Written a whole column at a time, the
-    // order the grid keeps its cells in: a million cells are written without a pause.
+    const RandomDistances distances = RandomDistances::Draw(SeCount->Value(), timeSource);
+    // Written a whole column at a time, the order the grid keeps its cells in: a million cells
+    // are written without a pause.
     formkit::StringGrid::BulkUpdate update(*Sg);
-    std::vector<std::string_view> column(side);
-    for (std::size_t c = 1; c <= side; ++c) {
-        for (std::size_t r = 1; r < c; ++r) {
-            column[r - 1] = kRandomDistances[draws[firstDraw[r] + (c - r)]];
-        }
-        column[c - 1] = "0";
-        for (std::size_t r = c + 1; r <= side; ++r) {
-            column[r - 1] = kRandomDistances[draws[firstDraw[c] + (r - c)]];
-        }
-        Sg->SetColumnUtf8(static_cast<int>(c), 1, column);
+    std::vector<std::string_view> column(static_cast<std::size_t>(distances.Side()));
+    for (int c = 1; c <= distances.Side(); ++c) {
+        distances.ColumnTexts(c, column);
+        Sg->SetColumnUtf8(c, 1, column);
     }
 }
 

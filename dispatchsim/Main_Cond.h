@@ -1,9 +1,7 @@
 #pragma once
 
 #include "formkit/Form.h"
-
-#include <ctime>
-#include <functional>
+#include "model/SeededDraws.h"
 
 class QGroupBox;
 class QLabel;
@@ -21,14 +19,15 @@ namespace dispatchsim {
 // the fleet's settings: the operation window reads them straight from here whenever a run starts.
 class TForm1 : public formkit::Form {
 public:
-    // Seconds that seed the generator of the random fill.
-    using TimeSource = std::function<std::time_t()>;
-
     TForm1();
     ~TForm1() override;
 
-    // ::time by default.
+    // The seconds that seed the generator of the random fill; ::time by default.
     void SetTimeSource(TimeSource source);
+
+    // A run could not be built from the cell (column, row): the next activation selects it and
+    // gives the grid the focus, so that the user can correct it at once.
+    void SelectCellOnReturn(int column, int row);
 
     // The buttons' handlers; a click runs them inside the error boundary.
     void BtRandomClick();
@@ -59,6 +58,8 @@ protected:
 
 private:
     TimeSource timeSource;
+    int cellToSelectColumn = -1;
+    int cellToSelectRow = -1;
 };
 
 extern TForm1* Form1;

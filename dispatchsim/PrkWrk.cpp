@@ -11,6 +11,7 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
+#include "model/RunBuildError.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -19,7 +20,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace dispatchsim {
@@ -34,6 +37,19 @@ namespace {
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// The configuration window's grid as the run's build reads it, straight from its cell store.
+class GridColumns final : public CellColumns {
+public:
+    explicit GridColumns(const formkit::StringGrid& grid) : grid(grid) {}
+
+    void ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const override {
+        grid.ReadColumnUtf8(column, firstRow, texts);
+    }
+
+private:
+    const formkit::StringGrid& grid;
+};
 
 } // namespace
 
@@ -125,7 +141,13 @@ void TForm2::FormActivate() {
     EnableOrders(false);
     try {
         Fleet.build(Form1->SeCountAvto->Value(), Form1->SeCount->Value(), Form1->SeMoney->Value(),
-                    [](int column, int row) { return Form1->Sg->CellUtf8(column, row); });
+                    GridColumns(*Form1->Sg));
+    } catch (const RunBuildError& error) {
+        Timer->SetEnabled(false);
+        if (error.column() >= 0) {
+            Form1->SelectCellOnReturn(error.column(), error.row());
+        }
+        throw;
     } catch (...) {
         // A timer left running by a title-bar close would go on ticking a run that is gone.
         Timer->SetEnabled(false);
@@ -195,13 +217,13 @@ void TForm2::BtSaveClick() {
 }
 
 void TForm2::TimerTimer() {
-    const TickReport report = Fleet.tick();
-    controls::SetCaption(LbM, report.LbM);
-    controls::SetCaption(LbH, report.LbH);
-    for (const std::string& line : report.log) {
+    Fleet.tick(tickReport);
+    controls::SetCaption(LbM, tickReport.LbM);
+    controls::SetCaption(LbH, tickReport.LbH);
+    for (const std::string& line : tickReport.log) {
         Memo->AppendLine(FromUtf8(line));
     }
-    ShowStatistics(report.statistics);
+    ShowStatistics(tickReport.statistics);
 }
 
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {

@@ -74,6 +74,8 @@ private:
     void ShowStatistics(const StatisticsCaptions& captions);
     // Orders are taken only while a run is built, so none reaches an earlier run.
     void EnableOrders(bool enabled);
+
+    TickReport tickReport; // kept from tick to tick, so that its lines' storage serves again
 };
 
 extern TForm2* Form2;

@@ -118,6 +118,21 @@ public:
         return columns_[c][r].view();
     }
 
+    void getColumn(int column, int firstRow, std::span<std::string_view> views) const {
+        const auto c = static_cast<std::size_t>(column);
+        const auto first = static_cast<std::size_t>(firstRow);
+        std::size_t stored = 0;
+        if (c < columns_.size() && first < columns_[c].size()) {
+            const std::vector<CompactText>& cells = columns_[c];
+            stored = std::min(views.size(), cells.size() - first);
+            for (std::size_t k = 0; k < stored; ++k) {
+                views[k] = cells[first + k].view();
+            }
+        }
+        std::fill(views.begin() + static_cast<std::ptrdiff_t>(stored), views.end(),
+                  std::string_view());
+    }
+
     bool anyEmpty(int firstColumn, int firstRow, int lastColumn, int lastRow) const {
         if (firstColumn > lastColumn || firstRow > lastRow) {
             return false;
@@ -449,6 +464,15 @@ std::string_view StringGrid::CellView(int column, int row) const {
 void StringGrid::SetCellUtf8(int column, int row, std::string_view utf8Text) {
     checkCell(column, row);
     model_->setText(column, row, utf8Text);
+}
+
+void StringGrid::ReadColumnUtf8(int column, int firstRow, std::span<std::string_view> views) const {
+    checkCell(column, firstRow);
+    const auto lastRow = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (views.size() > lastRow - static_cast<std::size_t>(firstRow) + 1) {
+        refuseCell(column, std::numeric_limits<int>::max()); // the rows would pass the last int
+    }
+    model_->store().getColumn(column, firstRow, views);
 }
 
 bool StringGrid::AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int lastRow) const {

@@ -51,6 +51,10 @@ public:
     // The cell's UTF-8 bytes without a copy. The view stays valid only until the next write to
     // any cell of the grid (a write may move the stored texts) or the grid's destruction.
     std::string_view CellView(int column, int row) const;
+    // views[k] becomes CellView(column, firstRow + k): a whole column's texts read in one call,
+    // with the same lifetime as CellView. Throws formkit::Error for a negative cell or rows
+    // beyond the largest int.
+    void ReadColumnUtf8(int column, int firstRow, std::span<std::string_view> views) const;
     // Whether any cell of the rectangle (firstColumn..lastColumn, firstRow..lastRow) holds the
     // empty text; false for an empty rectangle. Throws formkit::Error for a negative corner.
     bool AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int lastRow) const;

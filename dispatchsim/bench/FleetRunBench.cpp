@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,6 +22,24 @@ std::vector<std::string> CellTexts(int points, int low, int high) {
             texts[x * side + y] = x == y ? "0" : std::to_string(km(random));
     return texts;
 }
+
+// The texts column by column, as the window's grid hands them to the build.
+class TextColumns final : public CellColumns {
+public:
+    TextColumns(const std::vector<std::string>& texts, int points)
+        : texts(texts), side(static_cast<std::size_t>(points) + 1) {}
+
+    void ReadColumn(int column, int firstRow, std::span<std::string_view> views) const override {
+        const std::size_t start =
+            static_cast<std::size_t>(column - 1) * side + static_cast<std::size_t>(firstRow - 1);
+        for (std::size_t k = 0; k < views.size(); ++k)
+            views[k] = texts[start + k];
+    }
+
+private:
+    const std::vector<std::string>& texts;
+    std::size_t side;
+};
 
 FleetRun::CellText GridOf(const std::vector<std::string>& texts, int points) {
     const std::size_t side = static_cast<std::size_t>(points) + 1;
@@ -46,7 +66,7 @@ std::vector<std::pair<int, int>> RandomOrders(int count, int points) {
 void BM_BuildRun(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     const std::vector<std::string> texts = CellTexts(points, 5, 14);
-    const FleetRun::CellText cells = GridOf(texts, points);
+    const TextColumns cells(texts, points);
     FleetRun run;
     for (auto _ : state) {
         run.reset();
@@ -59,12 +79,12 @@ void BM_BuildRun(benchmark::State& state) {
 // 1,002,001 and 2,005,056 cells.
 BENCHMARK(BM_BuildRun)->Arg(1000)->Arg(1415)->Unit(benchmark::kMillisecond);
 
-// Args: orders, cars, points. Confirms every order of a fresh run: the first `cars` orders go
-// to free cars, every later one is queued on the busy car that ends nearest to its pickup point.
-void BM_ConfirmOrders(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const int cars = static_cast<int>(state.range(1));
-    const int points = static_cast<int>(state.range(2));
+// Args: cars, points. Confirms ten orders per car on a fresh run: the first `cars` go to free
+// cars, every later one is queued on the busy car that ends nearest to its pickup point.
+void BM_Confirm(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const int points = static_cast<int>(state.range(1));
+    const int count = 10 * cars;
     const std::vector<std::string> texts = CellTexts(points, 5, 14);
     const FleetRun::CellText cells = GridOf(texts, points);
     const std::vector<std::pair<int, int>> orders = RandomOrders(count, points);
@@ -79,19 +99,19 @@ void BM_ConfirmOrders(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ConfirmOrders)
-    ->Args({100'000, 10'000, 10})
-    ->Args({200'000, 20'000, 10})
-    ->Args({100'000, 10'000, 1000})
-    ->Args({200'000, 20'000, 1000})
+BENCHMARK(BM_Confirm)
+    ->Args({10'000, 10})
+    ->Args({20'000, 10})
+    ->Args({10'000, 1000})
+    ->Args({20'000, 1000})
     ->Unit(benchmark::kMillisecond);
 
-// Args: cars, orders. One tick over a list of `orders` entries, on the random fill's distances
-// (5 to 14 km), so that every tick has legs ending, orders completed and lines logged. Between
-// ticks, untimed, new orders top the list up to its size again.
+// Args: cars. One tick of a run in full swing with ten orders per car in the list, on the
+// random fill's distances (5 to 14 km), so that every tick has legs ending, orders completed
+// and lines logged. Between ticks, untimed, new orders top the list up to its size again.
 void BM_Tick(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
-    const int count = static_cast<int>(state.range(1));
+    const int count = 10 * cars;
     constexpr int kPoints = 10;
     const std::vector<std::string> texts = CellTexts(kPoints, 5, 14);
     const std::vector<std::pair<int, int>> orders = RandomOrders(count, kPoints);
@@ -112,20 +132,43 @@ void BM_Tick(benchmark::State& state) {
         topUp();
     }
     const int doneBefore = run.GetDoneZ();
+    std::int64_t lines = 0;
+    TickReport report; // kept from tick to tick, as the operation window keeps it
     for (auto _ : state) {
-        benchmark::DoNotOptimize(run.tick());
+        run.tick(report);
         state.PauseTiming();
+        lines += static_cast<std::int64_t>(report.log.size());
         topUp();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["done_per_tick"] =
         benchmark::Counter(run.GetDoneZ() - doneBefore, benchmark::Counter::kAvgIterations);
+    state.counters["lines_per_tick"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Tick)
-    ->Args({5'000, 50'000})
-    ->Args({10'000, 100'000})
-    ->Args({20'000, 200'000})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(
+    benchmark::kMicrosecond);
+
+// Args: orders. That many orders queued on one car, ticked until the last is done. Every trip
+// is 1 km, so each tick completes one order and the next one's pickup leg ends at once.
+void BM_DrainOneCar(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr int kPoints = 2;
+    const std::vector<std::string> texts{"0", "1", "1", "1", "0", "1", "1", "1", "0"};
+    FleetRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.reset();
+        run.build(1, kPoints, 2, GridOf(texts, kPoints));
+        for (int i = 0; i < count; ++i)
+            run.confirm(1 + i % 2, 2 - i % 2, "00г.", "00хв.");
+        state.ResumeTiming();
+        while (run.GetDisp().GetCountOrder() > 0)
+            benchmark::DoNotOptimize(run.tick());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DrainOneCar)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 // The configuration window's random fill and the start of a run at the size of a 1000-point city:
 // 1001 x 1001 distances filled, tested and read into the run. Run by hand:
-//   build/<folder>/dispatchsim/bench/dispatchsim_window_bench
-// The peak resident memory of the whole process is printed at the end.
+//   build/<folder>/dispatchsim/bench/dispatchsim_window_bench [--points=1414]
+// The first benchmark is the first thing the process does, as a user meets it. The peak resident
+// memory of the whole process is printed at the end.
 
 #include "Main_Cond.h"
 #include "PrkWrk.h"
@@ -16,15 +17,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
 using dispatchsim::Form1;
 using dispatchsim::Form2;
 
-const int kPoints = 1000;
+int g_points = 1000;
 
 double PeakRssMegabytes() {
     rusage usage{};
@@ -61,11 +65,6 @@ void BM_RandomFillAndStart(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
-BENCHMARK(BM_RandomFillAndStart)
-    ->Name("BM_FirstRandomFillAndStart")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_RandomFillAndStart)->Unit(benchmark::kMillisecond);
 
 // The two parts on their own.
 void BM_RandomFill(benchmark::State& state) {
@@ -74,7 +73,6 @@ void BM_RandomFill(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_RandomFill)->Unit(benchmark::kMillisecond);
 
 void BM_Start(benchmark::State& state) {
     Form1->BtRandomClick();
@@ -87,11 +85,41 @@ void BM_Start(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond);
+
+// Takes --points=N out of the arguments.
+void ReadPoints(int& argc, char** argv) {
+    const std::string_view flag = "--points=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(flag)) {
+            g_points = std::stoi(std::string(argument.substr(flag.size())));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+}
+
+void Register() {
+    std::string size = "/";
+    size += std::to_string(g_points);
+    benchmark::RegisterBenchmark(("BM_FirstRandomFillAndStart" + size).c_str(),
+                                 BM_RandomFillAndStart)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_RandomFillAndStart" + size).c_str(), BM_RandomFillAndStart)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_RandomFill" + size).c_str(), BM_RandomFill)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Start" + size).c_str(), BM_Start)
+        ->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    ReadPoints(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -106,10 +134,13 @@ int main(int argc, char** argv) {
     auto form2 = std::make_unique<dispatchsim::TForm2>();
     Form1 = form1.get();
     Form2 = form2.get();
-    Form1->SeCount->SetValue(kPoints);
+    // The window takes up to 1000 points; the benchmark also measures a city of twice the cells.
+    Form1->SeCount->SetBounds(0, std::max(g_points, 1000));
+    Form1->SeCount->SetValue(g_points);
     Form1->Show();
     QCoreApplication::processEvents();
 
+    Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,7 +6,12 @@
 #include <stdexcept>
 
 void Avto::PushZ(int number) {
+    PushZ(number, 0);
+}
+
+void Avto::PushZ(int number, int km) {
     Queue.push_back(number);
+    QueueKm.push_back(km);
     ++CountZ;
 }
 
@@ -17,9 +22,11 @@ void Avto::PopZ() {
     --CountZ;
     if (CountZ == 0) {
         Queue.clear();
+        QueueKm.clear();
         QueueStart = 0;
     } else if (QueueStart >= CountZ) {
         Queue.erase(Queue.begin(), Queue.begin() + QueueStart);
+        QueueKm.erase(QueueKm.begin(), QueueKm.begin() + QueueStart);
         QueueStart = 0;
     }
 }
@@ -29,7 +36,9 @@ void Avto::throwEmptyQueue() {
 }
 
 int LegMinutes(int km, int velocity, int extraMinutes) {
-    const std::int64_t minutes = std::int64_t{km} * 60 / velocity + extraMinutes;
+    // Every car drives at 60 km/h, a kilometre a minute: no division for it.
+    const std::int64_t driven = velocity == 60 ? km : std::int64_t{km} * 60 / velocity;
+    const std::int64_t minutes = driven + extraMinutes;
     return static_cast<int>(std::clamp<std::int64_t>(minutes, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }

@@ -13,10 +13,20 @@ public:
     virtual void PushZ(int number);
     virtual void PopZ(); // the queue must not be empty
 
+    // PushZ with the length of the order's own trip, From to To, which travels with the order
+    // through the queue so that the car's legs need no look-up in the order list.
+    void PushZ(int number, int km);
+
     int Head() const { // the queue must not be empty
         if (CountZ == 0)
             throwEmptyQueue();
         return Queue[static_cast<std::size_t>(QueueStart)];
+    }
+    // The trip length given with the head order, 0 when PushZ was given none.
+    int HeadKm() const {
+        if (CountZ == 0)
+            throwEmptyQueue();
+        return QueueKm[static_cast<std::size_t>(QueueStart)];
     }
     int GetTimeLeft() const { return TimeLeft; }
     void SetTimeLeft(int minutes) { TimeLeft = minutes; }
@@ -25,6 +35,14 @@ public:
     int GetVelocity() const { return Velocity; }
     int GetCountZ() const { return CountZ; }
     void SetAvtoIndex(int index) { AvtoIndex = index; }
+
+    // Asks the memory for the head of the queue ahead of time; changes nothing.
+    void PrefetchQueue() const {
+        if (CountZ > 1) {
+            __builtin_prefetch(Queue.data() + QueueStart + 1);
+            __builtin_prefetch(QueueKm.data() + QueueStart + 1);
+        }
+    }
 
     // Oldest first; the head is the order being served.
     std::span<const int> GetQueue() const {
@@ -40,12 +58,13 @@ private:
     int TimeLeft = 0; // whole minutes left on the current leg
     int CountZ = 0;
     // Served entries are dropped from the front in batches, so PopZ costs O(1) amortized while
-    // the queue stays one small block.
-    std::vector<int> Queue;
+    // the queue stays one small block. QueueKm runs in step with Queue.
     int QueueStart = 0;
+    std::vector<int> Queue;
+    std::vector<int> QueueKm;
 };
 
 // Minutes a leg of `km` kilometres takes at `velocity` km/h (truncated toward zero), plus
 // `extraMinutes`. Worked out in 64 bits and capped at the int range: a diagonal entry of the
-// distance table is not bounded, and the base's own entry becomes a leg when an order starts there.
+// distance table may be large, and the base's own entry becomes a leg when an order starts there.
 int LegMinutes(int km, int velocity, int extraMinutes = 0);

@@ -1,23 +1,31 @@
 #include "model/Dispatcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// A distance that NearestAvto never chooses.
+constexpr int kUnreachable = 9999;
+
+std::size_t LowestBit(std::size_t position) {
+    return position & (~position + 1);
+}
+
+} // namespace
+
 Dispatcher::Dispatcher(int countAvto, int countPoint, std::vector<int> dist, int money)
-    : CountAvto(countAvto), CountPoint(countPoint), Money(money) {
+    : CountAvto(countAvto), CountPoint(countPoint), Money(money), Dist(std::move(dist)) {
     if (countAvto < 0 || countPoint < 0)
         throw std::invalid_argument("Dispatcher: negative car or point count");
-    const std::size_t n = side();
-    if (dist.size() != n * n)
+    if (Dist.size() != side() * side())
         throw std::invalid_argument("Dispatcher: the distance table must be (points + 1) squared");
-    Dist.resize(n * n);
-    for (std::size_t x = 0; x < n; ++x)
-        for (std::size_t y = 0; y < n; ++y)
-            Dist[y * n + x] = dist[x * n + y];
     carOrders.resize(static_cast<std::size_t>(countAvto));
-    candidatesByTo.resize(side());
-    slotInUse.assign(side(), -1);
+    destinations.resize(side());
+    byDistance.resize(side());
+    byDistanceBuilt.assign(side(), false);
 }
 
 int Dispatcher::GetParkValue() const {
@@ -28,19 +36,102 @@ void Dispatcher::throwNoOrderAt(int i) {
     throw std::out_of_range("Dispatcher: no order at list index " + std::to_string(i));
 }
 
+std::size_t Dispatcher::slot(int i) const {
+    if (i < 0 || i >= CountOrder)
+        throwNoOrderAt(i);
+    if (goneCount == 0)
+        return static_cast<std::size_t>(i);
+    if (!listedCountsBuilt)
+        buildListedCounts();
+    // The store position holding the (i + 1)th listed entry.
+    std::size_t position = 0;
+    auto wanted = static_cast<int>(i) + 1;
+    for (std::size_t step = std::bit_floor(entries.size()); step > 0; step /= 2) {
+        if (position + step <= entries.size() && listedCounts[position + step] < wanted) {
+            position += step;
+            wanted -= listedCounts[position];
+        }
+    }
+    return position;
+}
+
+std::size_t Dispatcher::slotOfNumber(int number) const {
+    // Numbers grow along the store with gaps only where orders were dropped, so one guess from
+    // the numbers at the ends of the range lands near the entry, and a gallop from there brackets
+    // it. The range starts at the previous find, as the tick finishes orders in number order.
+    const auto numberAt = [this](std::size_t at) { return numbers[at]; };
+    const std::size_t size = entries.size();
+    if (size == 0 || number > numberAt(size - 1))
+        throwNotListed(number);
+    std::size_t low = searchFrom < size && numberAt(searchFrom) <= number ? searchFrom : 0;
+    if (number < numberAt(low))
+        throwNotListed(number);
+    std::size_t high = size - 1; // numberAt(low) <= number <= numberAt(high)
+    const std::int64_t span = std::int64_t{numberAt(high)} - numberAt(low);
+    std::size_t at = low;
+    if (span > 0)
+        at += static_cast<std::size_t>((std::int64_t{number} - numberAt(low)) *
+                                       static_cast<std::int64_t>(high - low) / span);
+    if (numberAt(at) < number) {
+        std::size_t step = 1;
+        low = at;
+        while (low + step < high && numberAt(low + step) < number) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(low + step, high);
+    } else {
+        std::size_t step = 1;
+        high = at;
+        while (high >= low + step && numberAt(high - step) >= number) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= low + step ? high - step : low;
+    }
+    // The entry lies in low .. high.
+    const auto it =
+        std::lower_bound(numbers.begin() + static_cast<std::ptrdiff_t>(low),
+                         numbers.begin() + static_cast<std::ptrdiff_t>(high) + 1, number);
+    const auto found = static_cast<std::size_t>(it - numbers.begin());
+    if (it == numbers.end() || *it != number || entries[found].State == Listing::Gone)
+        throwNotListed(number);
+    searchFrom = found;
+    return found;
+}
+
+void Dispatcher::throwNotListed(int number) {
+    throw std::out_of_range("Dispatcher: order " + std::to_string(number) + " is not listed");
+}
+
+void Dispatcher::PrefetchOrderNumber(int number, int car) const {
+    if (car >= 0 && car < CountAvto)
+        __builtin_prefetch(&carOrders[static_cast<std::size_t>(car)]);
+    if (entries.size() < 2)
+        return;
+    const std::int64_t first = numbers.front();
+    const std::int64_t last = numbers.back();
+    if (number <= first || number >= last)
+        return;
+    // In floating point: a 64-bit division would cost more than the miss it saves.
+    const auto at = static_cast<std::size_t>(static_cast<double>(number - first) *
+                                             static_cast<double>(entries.size() - 1) /
+                                             static_cast<double>(last - first));
+    __builtin_prefetch(&numbers[at]);
+    __builtin_prefetch(&entries[at]);
+}
+
 int Dispatcher::GetOrderMark(int i) const {
-    const OrderKey& order = key(i);
-    const OrderTrip& trip = Trips[static_cast<std::size_t>(i)];
-    if (trip.Done)
+    const Entry& entry = entries[slot(i)];
+    if (entry.State != Listing::Listed)
         return 0;
-    return static_cast<int>(carOrders[static_cast<std::size_t>(order.NumAvto)].Added - trip.Seq +
+    return static_cast<int>(carOrders[static_cast<std::size_t>(entry.NumAvto)].Added - entry.Seq +
                             1);
 }
 
 Order Dispatcher::GetOrder(int i) const {
-    const OrderKey& order = key(i);
-    const OrderTrip& trip = Trips[static_cast<std::size_t>(i)];
-    return Order{order.Number, trip.From, trip.To, order.NumAvto, GetOrderMark(i)};
+    const Entry& entry = entries[slot(i)];
+    return Order{entry.Number, entry.From, entry.To, entry.NumAvto, GetOrderMark(i)};
 }
 
 void Dispatcher::AddOrder(int from, int to, int car, int number) {
@@ -48,83 +139,110 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
         throw std::out_of_range("Dispatcher::AddOrder: point outside the table");
     if (car < 0 || car >= CountAvto)
         throw std::out_of_range("Dispatcher::AddOrder: no such car");
-    if (!Keys.empty() && number <= Keys.back().Number)
+    if (!entries.empty() && number <= entries.back().Number)
         throw std::invalid_argument("Dispatcher::AddOrder: order numbers must grow");
 
     CarOrders& orders = carOrders[static_cast<std::size_t>(car)];
-    if (orders.NewestWaiting)
-        dropCandidate(orders.NewestTo, orders.NewestNumber, car);
+    const bool replacesNewest = orders.NewestWaiting;
+    const int previousTo = orders.NewestTo;
     ++orders.Added;
-    Keys.push_back(OrderKey{number, car});
-    Trips.push_back(OrderTrip{from, to, orders.Added, false});
-    ++CountOrder;
     orders.NewestWaiting = true;
     orders.NewestNumber = number;
     orders.NewestTo = to;
+    if (replacesNewest)
+        dropDeadCandidate(previousTo);
     addCandidate(to, number, car);
+
+    entries.push_back(Entry{number, from, to, car, orders.Added, Listing::Listed});
+    numbers.push_back(number);
+    ++CountOrder;
+    if (listedCountsBuilt) {
+        // The new position j counts itself and the positions j - lowbit(j) + 1 .. j - 1.
+        const std::size_t j = entries.size();
+        const auto below = static_cast<int>(listedUpTo(j - 1) - listedUpTo(j - LowestBit(j)));
+        listedCounts.push_back(below + 1);
+    }
 }
 
 void Dispatcher::FinishOrder(int i) {
-    if (i < 0 || i >= CountOrder)
-        throwNoOrderAt(i);
-    OrderTrip& trip = Trips[static_cast<std::size_t>(i)];
-    if (trip.Done)
+    finishSlot(slot(i));
+}
+
+void Dispatcher::FinishOrderNumber(int number) {
+    finishSlot(slotOfNumber(number));
+}
+
+void Dispatcher::finishSlot(std::size_t s) {
+    Entry& entry = entries[s];
+    if (entry.State != Listing::Listed)
         return;
-    trip.Done = true;
-    firstDone = doneCount == 0 ? i : std::min(firstDone, i);
-    ++doneCount;
-    const OrderKey& order = Keys[static_cast<std::size_t>(i)];
-    CarOrders& orders = carOrders[static_cast<std::size_t>(order.NumAvto)];
-    if (orders.NewestWaiting && orders.NewestNumber == order.Number) {
-        dropCandidate(trip.To, order.Number, order.NumAvto);
+    entry.State = Listing::Finished;
+    finishedSince.push_back(s);
+    CarOrders& orders = carOrders[static_cast<std::size_t>(entry.NumAvto)];
+    if (orders.NewestWaiting && orders.NewestNumber == entry.Number) {
         orders.NewestWaiting = false;
+        dropDeadCandidate(entry.To);
     }
 }
 
 int Dispatcher::OrderDist(int number) const {
-    const auto it =
-        std::lower_bound(Keys.begin(), Keys.end(), number,
-                         [](const OrderKey& order, int wanted) { return order.Number < wanted; });
-    if (it == Keys.end() || it->Number != number)
-        throw std::out_of_range("Dispatcher::OrderDist: order " + std::to_string(number) +
-                                " is not listed");
-    const OrderTrip& trip = Trips[static_cast<std::size_t>(it - Keys.begin())];
-    return dist(trip.From, trip.To);
+    const Entry& entry = entries[slotOfNumber(number)];
+    return dist(entry.From, entry.To);
+}
+
+int Dispatcher::OrderDistAt(int i) const {
+    const Entry& entry = entries[slot(i)];
+    return dist(entry.From, entry.To);
 }
 
 void Dispatcher::RemoveDone() {
-    if (doneCount == 0)
+    if (finishedSince.empty())
         return;
-    const auto count = static_cast<std::size_t>(CountOrder);
-    auto kept = static_cast<std::size_t>(firstDone);
-    for (std::size_t i = kept; i < count; ++i) {
-        if (Trips[i].Done)
-            continue;
-        Keys[kept] = Keys[i];
-        Trips[kept] = Trips[i];
-        ++kept;
+    for (const std::size_t s : finishedSince) {
+        entries[s].State = Listing::Gone;
+        if (listedCountsBuilt)
+            countListed(s, -1);
     }
-    Keys.resize(kept);
-    Trips.resize(kept);
-    CountOrder = static_cast<int>(kept);
-    doneCount = 0;
+    goneCount += finishedSince.size();
+    CountOrder -= static_cast<int>(finishedSince.size());
+    finishedSince.clear();
+    if (CountOrder == 0 || goneCount * 4 > entries.size())
+        compact();
 }
 
-int Dispatcher::NearestAvto(int p) const {
-    if (p < 0 || p > CountPoint)
-        throw std::out_of_range("Dispatcher::NearestAvto: point outside the table");
-    int best = 9999;
-    int bestNumber = 0;
-    int result = -1;
-    for (const Destination& destination : destinationsInUse) {
-        const int d = dist(destination.To, p);
-        if (d < best || (d == best && result != -1 && destination.Number < bestNumber)) {
-            best = d;
-            bestNumber = destination.Number;
-            result = destination.Car;
-        }
+void Dispatcher::compact() {
+    std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
+    numbers.resize(entries.size());
+    for (std::size_t s = 0; s < entries.size(); ++s)
+        numbers[s] = entries[s].Number;
+    goneCount = 0;
+    listedCounts.clear();
+    listedCountsBuilt = false;
+    searchFrom = 0;
+}
+
+void Dispatcher::buildListedCounts() const {
+    const std::size_t size = entries.size();
+    listedCounts.assign(size + 1, 0);
+    for (std::size_t j = 1; j <= size; ++j) {
+        listedCounts[j] += entries[j - 1].State != Listing::Gone ? 1 : 0;
+        const std::size_t parent = j + LowestBit(j);
+        if (parent <= size)
+            listedCounts[parent] += listedCounts[j];
     }
-    return result;
+    listedCountsBuilt = true;
+}
+
+void Dispatcher::countListed(std::size_t s, int change) {
+    for (std::size_t j = s + 1; j < listedCounts.size(); j += LowestBit(j))
+        listedCounts[j] += change;
+}
+
+std::size_t Dispatcher::listedUpTo(std::size_t positions) const {
+    int count = 0;
+    for (std::size_t j = positions; j > 0; j -= LowestBit(j))
+        count += listedCounts[j];
+    return static_cast<std::size_t>(count);
 }
 
 int Dispatcher::GetDist(int x, int y) const {
@@ -134,27 +252,104 @@ int Dispatcher::GetDist(int x, int y) const {
 }
 
 void Dispatcher::addCandidate(int to, int number, int car) {
-    auto& group = candidatesByTo[static_cast<std::size_t>(to)];
-    group.emplace(number, car);
-    int& slot = slotInUse[static_cast<std::size_t>(to)];
-    if (slot == -1) {
-        slot = static_cast<int>(destinationsInUse.size());
-        destinationsInUse.push_back(Destination{to, number, car});
+    Destination& destination = destinations[static_cast<std::size_t>(to)];
+    destination.waiting.push_back(Candidate{number, car});
+    if (destination.slotInUse == -1) {
+        destination.slotInUse = static_cast<int>(destinationsInUse.size());
+        destinationsInUse.push_back(to);
     }
 }
 
-void Dispatcher::dropCandidate(int to, int number, int car) {
-    auto& group = candidatesByTo[static_cast<std::size_t>(to)];
-    group.erase({number, car});
-    const int slot = slotInUse[static_cast<std::size_t>(to)];
-    if (!group.empty()) {
-        const auto& [earliest, itsCar] = *group.begin();
-        destinationsInUse[static_cast<std::size_t>(slot)] = Destination{to, earliest, itsCar};
+void Dispatcher::dropDeadCandidate(int to) {
+    Destination& destination = destinations[static_cast<std::size_t>(to)];
+    std::vector<Candidate>& waiting = destination.waiting;
+    ++destination.dead;
+    while (destination.front < waiting.size() && !isLive(waiting[destination.front])) {
+        ++destination.front;
+        --destination.dead;
+    }
+    if (destination.front == waiting.size()) {
+        waiting.clear();
+        destination.front = 0;
+        destination.dead = 0;
+        const int moved = destinationsInUse.back();
+        destinationsInUse[static_cast<std::size_t>(destination.slotInUse)] = moved;
+        destinations[static_cast<std::size_t>(moved)].slotInUse = destination.slotInUse;
+        destinationsInUse.pop_back();
+        destination.slotInUse = -1;
         return;
     }
-    const Destination moved = destinationsInUse.back();
-    destinationsInUse[static_cast<std::size_t>(slot)] = moved;
-    slotInUse[static_cast<std::size_t>(moved.To)] = slot;
-    destinationsInUse.pop_back();
-    slotInUse[static_cast<std::size_t>(to)] = -1;
+    const std::size_t kept = waiting.size() - destination.front;
+    if (destination.front > kept || destination.dead * 2 > kept) {
+        std::erase_if(waiting, [this](const Candidate& c) { return !isLive(c); });
+        destination.front = 0;
+        destination.dead = 0;
+    }
+}
+
+int Dispatcher::NearestAvto(int p) const {
+    if (p < 0 || p > CountPoint)
+        throw std::out_of_range("Dispatcher::NearestAvto: point outside the table");
+    // Walking the destinations nearest first passes about side() / (destinations in use) of
+    // them before one in use; with only a few in use, looking at each of them is cheaper.
+    if (destinationsInUse.size() * 8 > side())
+        return nearestByIndex(p);
+    return nearestByScan(p);
+}
+
+int Dispatcher::nearestByScan(int p) const {
+    int best = kUnreachable;
+    int bestNumber = 0;
+    int result = -1;
+    for (const int to : destinationsInUse) {
+        const Destination& destination = destinations[static_cast<std::size_t>(to)];
+        const Candidate& earliest = destination.waiting[destination.front];
+        const int d = dist(to, p);
+        if (d < best || (d == best && result != -1 && earliest.Number < bestNumber)) {
+            best = d;
+            bestNumber = earliest.Number;
+            result = earliest.Car;
+        }
+    }
+    return result;
+}
+
+int Dispatcher::nearestByIndex(int p) const {
+    int best = kUnreachable;
+    int bestNumber = 0;
+    int result = -1;
+    for (const std::int64_t key : pointsByDistanceTo(p)) {
+        const auto d = static_cast<int>(key >> 32);
+        if (result != -1 && d > best)
+            break;
+        const auto to = static_cast<std::size_t>(key & 0xFFFF'FFFF);
+        const Destination& destination = destinations[to];
+        if (destination.slotInUse == -1)
+            continue;
+        const Candidate& earliest = destination.waiting[destination.front];
+        if (result == -1 || earliest.Number < bestNumber) {
+            best = d;
+            bestNumber = earliest.Number;
+            result = earliest.Car;
+        }
+    }
+    return result;
+}
+
+const std::vector<std::int64_t>& Dispatcher::pointsByDistanceTo(int p) const {
+    const auto point = static_cast<std::size_t>(p);
+    std::vector<std::int64_t>& keys = byDistance[point];
+    if (byDistanceBuilt[point])
+        return keys;
+    const std::size_t n = side();
+    keys.reserve(n);
+    for (std::size_t to = 0; to < n; ++to) {
+        const int d = Dist[to * n + point];
+        if (d < kUnreachable)
+            keys.push_back(static_cast<std::int64_t>(d) * (std::int64_t{1} << 32) +
+                           static_cast<std::int64_t>(to));
+    }
+    std::sort(keys.begin(), keys.end());
+    byDistanceBuilt[point] = true;
+    return keys;
 }

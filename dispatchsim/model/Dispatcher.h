@@ -3,8 +3,8 @@
 #include "model/AvtoPark.h"
 #include "model/Order.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,25 +13,32 @@
 // 0 to CountAvto - 1. List indexes run from 0 to GetCountOrder() - 1.
 class Dispatcher final : public AvtoPark {
 public:
-    // `dist` holds Dist[x][y], the distance from point x to point y, at x * (countPoint + 1) + y.
+    // `dist` holds Dist[x][y], the distance from point x to point y, at x * (countPoint + 1) + y:
+    // the trips from one point lie together, as the grid's columns hold them. Kept as given.
     Dispatcher(int countAvto, int countPoint, std::vector<int> dist, int money);
 
     int GetParkValue() const override;
-    virtual int GetOrderNumber(int i) const { return key(i).Number; }
+    virtual int GetOrderNumber(int i) const { return entries[slot(i)].Number; }
     // Each number must be greater than every number already listed, so that numbers grow along
     // the list; the car's earlier listed orders move one mark up.
     virtual void AddOrder(int from, int to, int car, int number);
 
     int GetCountOrder() const { return CountOrder; }
-    int GetOrderAvto(int i) const { return key(i).NumAvto; }
+    int GetOrderAvto(int i) const { return entries[slot(i)].NumAvto; }
     int GetOrderMark(int i) const;
     Order GetOrder(int i) const;
-    void FinishOrder(int i);         // Mark 0 until RemoveDone drops the entry
+    void FinishOrder(int i); // Mark 0 until RemoveDone drops the entry
+    // FinishOrder for the listed order with that number. Found from the previous search on, so
+    // finishing orders in the order of their numbers costs O(1) each, amortized.
+    void FinishOrderNumber(int number);
+    // Asks the memory for the store entry where FinishOrderNumber(number) will most likely look,
+    // and for what it keeps of the car, ahead of time; changes nothing.
+    void PrefetchOrderNumber(int number, int car) const;
     int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
-    int OrderDistAt(int i) const {   // the same for the order at list index i, without a search
-        const OrderTrip& trip = Trips[static_cast<std::size_t>(checked(i))];
-        return dist(trip.From, trip.To);
-    }
+    int OrderDistAt(int i) const;    // the same for the order at list index i
+    // Drops every finished entry from the list. The entries are marked gone at once and moved
+    // out only when gone entries pass a quarter of the store, so a tick that completes a few
+    // orders of a long list moves nothing.
     void RemoveDone();
     // The car whose newest order (Mark 1) ends nearest to point p, ties going to the earlier
     // entry; distances of 9999 or more are never chosen. -1 when no car qualifies.
@@ -41,21 +48,21 @@ public:
     int GetCountPoint() const { return CountPoint; }
     int GetMoney() const { return Money; }
 
+    // The distance table's storage, handed back so that the next run can fill it again.
+    std::vector<int> ReleaseDist() && { return std::move(Dist); }
+
 private:
-    // The list is kept as two parallel arrays, so that the tick, which reads the number and the
-    // car of every entry, streams 8 bytes per entry instead of the whole record.
-    struct OrderKey {
+    enum class Listing : std::uint8_t { Listed, Finished, Gone };
+    // One entry of Orders. Its Mark follows from how many orders its car had been given when it
+    // was added (Seq) and how many since, so adding an order never rewrites the list. The
+    // counts are unsigned so that they wrap instead of overflowing; their difference stays exact.
+    struct Entry {
         int Number;
-        int NumAvto;
-    };
-    // A listed order's Mark follows from how many orders its car had been given when it was
-    // added (Seq) and how many since, so adding an order never rewrites the list. The counts
-    // are unsigned so that they wrap instead of overflowing; their difference stays exact.
-    struct OrderTrip {
         int From;
         int To;
+        int NumAvto;
         std::uint32_t Seq;
-        bool Done;
+        Listing State;
     };
     struct CarOrders {
         std::uint32_t Added = 0;
@@ -63,20 +70,43 @@ private:
         int NewestNumber = 0;
         int NewestTo = 0;
     };
+    // The Mark-1 orders going to one destination, oldest first. An entry whose car has since
+    // been given a newer order, or has completed it, is dead; dead entries are dropped from the
+    // front at once and from the middle in batches, so the front is the earliest live one.
+    struct Candidate {
+        int Number;
+        int Car;
+    };
+    struct Destination {
+        std::vector<Candidate> waiting;
+        std::size_t front = 0;
+        std::size_t dead = 0; // dead entries behind the front
+        int slotInUse = -1;   // position in destinationsInUse, -1 when nothing waits
+    };
 
-    int checked(int i) const {
-        if (i < 0 || i >= CountOrder)
-            throwNoOrderAt(i);
-        return i;
-    }
-    const OrderKey& key(int i) const { return Keys[static_cast<std::size_t>(checked(i))]; }
-    [[noreturn]] static void throwNoOrderAt(int i);
-    // Kept by destination: Dist[x][y] lives at y * side() + x, so that NearestAvto, which reads
-    // the distances from every destination in use to one point, reads one block.
-    int dist(int x, int y) const { return Dist[static_cast<std::size_t>(y) * side() + x]; }
     std::size_t side() const { return static_cast<std::size_t>(CountPoint) + 1; }
+    int dist(int x, int y) const { return Dist[static_cast<std::size_t>(x) * side() + y]; }
+    // The store position of list index i (checked).
+    std::size_t slot(int i) const;
+    std::size_t slotOfNumber(int number) const; // a listed or finished entry, or throws
+    [[noreturn]] static void throwNoOrderAt(int i);
+    [[noreturn]] static void throwNotListed(int number);
+    void finishSlot(std::size_t s);
+    void compact();
+    // The count of listed entries among store positions, kept only while gone entries exist.
+    void buildListedCounts() const;
+    void countListed(std::size_t s, int change);
+    std::size_t listedUpTo(std::size_t positions) const;
+
+    bool isLive(const Candidate& candidate) const {
+        const CarOrders& orders = carOrders[static_cast<std::size_t>(candidate.Car)];
+        return orders.NewestWaiting && orders.NewestNumber == candidate.Number;
+    }
     void addCandidate(int to, int number, int car);
-    void dropCandidate(int to, int number, int car);
+    void dropDeadCandidate(int to); // one of `to`'s entries has just died
+    int nearestByScan(int p) const;
+    int nearestByIndex(int p) const;
+    const std::vector<std::int64_t>& pointsByDistanceTo(int p) const;
 
     int CountAvto;
     int CountPoint;
@@ -84,22 +114,23 @@ private:
     int Money;
     int CountOrder = 0;
     std::vector<int> Dist;
-    std::vector<OrderKey> Keys;   // Orders, hot half
-    std::vector<OrderTrip> Trips; // Orders, the rest
-    // Entries completed since the last RemoveDone and the lowest index among them, so that the
-    // compaction starts there and a tick without completions moves nothing.
-    int doneCount = 0;
-    int firstDone = 0;
+
+    // Orders, with the gone entries that are not moved out yet. Numbers grow along the store.
+    std::vector<Entry> entries;
+    std::vector<int> numbers; // entries[s].Number at s: the searches read 4 bytes an entry
+    std::size_t goneCount = 0;
+    std::vector<std::size_t> finishedSince; // store positions finished since the last RemoveDone
+    // A Fenwick tree of the listed entries over the store, for list indexes while gone entries
+    // exist. Built only when a list index is asked for, then kept up to date until compaction.
+    mutable std::vector<int> listedCounts;
+    mutable bool listedCountsBuilt = false;
+    mutable std::size_t searchFrom = 0;
 
     std::vector<CarOrders> carOrders;
-    // The Mark-1 orders, as (number, car) grouped by destination, so that NearestAvto looks at
-    // each destination in use once, where the earliest entry going there waits.
-    struct Destination {
-        int To;
-        int Number; // of the earliest Mark-1 order going there
-        int Car;
-    };
-    std::vector<std::set<std::pair<int, int>>> candidatesByTo;
-    std::vector<Destination> destinationsInUse;
-    std::vector<int> slotInUse; // position in destinationsInUse, -1 when the group is empty
+    std::vector<Destination> destinations;
+    std::vector<int> destinationsInUse;
+    // For each point p, lazily: (distance << 32 | destination) of every destination within
+    // reach of p, nearest first, so that NearestAvto stops at the first one in use.
+    mutable std::vector<std::vector<std::int64_t>> byDistance;
+    mutable std::vector<bool> byDistanceBuilt;
 };

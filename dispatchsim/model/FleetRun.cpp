@@ -3,10 +3,11 @@
 #include "model/RunBuildError.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <queue>
 #include <stdexcept>
 #include <utility>
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int kFree = 0;
 constexpr int kToPickup = 1;
 constexpr int kToDestination = 2;
-// Distances between two different points lie below this; NearestAvto never chooses it.
+// Distances lie below this; NearestAvto never chooses it.
 constexpr int kUnreachable = 9999;
 
 std::string TwoDigits(int value) {
@@ -23,9 +24,17 @@ std::string TwoDigits(int value) {
     return text += std::to_string(value);
 }
 
-std::string CellName(int column, int row) {
-    return "Клітинка (стовпець " + std::to_string(column) + ", рядок " + std::to_string(row) +
-           "): ";
+// A location as the grid's headers show it: "База" for the base, the point's number otherwise.
+std::string FromLocation(int location) {
+    return location == 0 ? "з бази" : "з пункту " + std::to_string(location);
+}
+std::string ToLocation(int location) {
+    return location == 0 ? "до бази" : "до пункту " + std::to_string(location);
+}
+
+// The cell of the trip from location x to location y: column x + 1, row y + 1.
+[[noreturn]] void RefuseCell(int x, int y, const std::string& what) {
+    throw RunBuildError("Відстань " + FromLocation(x) + " " + ToLocation(y) + what, x + 1, y + 1);
 }
 
 bool IsBlank(char c) {
@@ -33,7 +42,7 @@ bool IsBlank(char c) {
 }
 
 // A cell's text as a whole number: spaces or tabs around an optional sign and decimal digits.
-int CellValue(const std::string& text, int column, int row) {
+[[gnu::noinline]] int SpelledValue(std::string_view text, int x, int y) {
     std::string_view digits = text;
     while (!digits.empty() && IsBlank(digits.front()))
         digits.remove_prefix(1);
@@ -47,70 +56,77 @@ int CellValue(const std::string& text, int column, int row) {
     const char* const end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (error == std::errc::result_out_of_range && stop == end)
-        throw RunBuildError(CellName(column, row) + "число \"" + text + "\" виходить за межі від " +
-                                std::to_string(std::numeric_limits<int>::min()) + " до " +
-                                std::to_string(std::numeric_limits<int>::max()) + ".",
-                            column, row);
+        RefuseCell(x, y,
+                   ": число \"" + std::string(text) + "\" виходить за межі від " +
+                       std::to_string(std::numeric_limits<int>::min()) + " до " +
+                       std::to_string(std::numeric_limits<int>::max()) + ".");
     if (error != std::errc{} || stop != end)
-        throw RunBuildError(CellName(column, row) + "\"" + text + "\" не є цілим числом.", column,
-                            row);
+        RefuseCell(x, y, ": \"" + std::string(text) + "\" не є цілим числом.");
     return value;
 }
 
-// Every leg must last at least a minute and every destination must be choosable by NearestAvto.
-void CheckDistance(int value, bool samePoint, int column, int row) {
-    if (samePoint && value < 0)
-        throw RunBuildError(CellName(column, row) +
-                                "відстань від пункту до нього самого не може бути від'ємною, а "
-                                "вказано " +
-                                std::to_string(value) + ".",
-                            column, row);
-    if (!samePoint && (value < 1 || value >= kUnreachable))
-        throw RunBuildError(
-            CellName(column, row) + "відстань між різними пунктами має бути від 1 до " +
-                std::to_string(kUnreachable - 1) + " км, а вказано " + std::to_string(value) + ".",
-            column, row);
+// Most cells hold one or two plain digits, the random fill's 5 to 14 km in a mix that no branch
+// predicts, so those are read without a branch on their length; anything else takes the
+// spelled-out way.
+int CellValue(std::string_view text, int x, int y) {
+    const std::size_t size = text.size();
+    if (size - 1 > 1) // not 1 or 2 characters
+        return SpelledValue(text, x, y);
+    const auto first = static_cast<unsigned>(text.front() - '0');
+    const auto last = static_cast<unsigned>(text.back() - '0');
+    if (std::max(first, last) > 9)
+        return SpelledValue(text, x, y);
+    const unsigned two = size == 2 ? 1 : 0;
+    return static_cast<int>(first * (1 + 9 * two) + last * two);
 }
 
-// Finds the list indexes of growing order numbers, searching on from the previous find: a tick
-// handles its legs in list order, and they lie close together in the list.
-class ListCursor {
-public:
-    explicit ListCursor(const Dispatcher& disp) : disp(disp) {}
+// Every leg must last at least a minute, and every location must be choosable by NearestAvto.
+void CheckDistance(int value, int x, int y) {
+    const int lowest = x == y ? 0 : 1;
+    if (value < lowest || value >= kUnreachable) [[unlikely]]
+        RefuseCell(x, y,
+                   " має бути від " + std::to_string(lowest) + " до " +
+                       std::to_string(kUnreachable - 1) + " км, а вказано " +
+                       std::to_string(value) + ".");
+}
 
-    int indexOf(int number) {
-        const int count = disp.GetCountOrder();
-        // Entries before `low` are below the number; gallop until an entry is not.
-        int low = at;
-        int high = at;
-        std::int64_t step = 1;
-        while (high < count && disp.GetOrderNumber(high) < number) {
-            low = high + 1;
-            high = static_cast<int>(std::min<std::int64_t>(count, high + step));
-            step *= 2;
+// The common column: every cell one or two plain digits and a valid distance, the random fill's
+// 5 to 14 km in a mix that no branch predicts. Reads it without a branch per cell and tells
+// whether it was one; if not, the caller reads the column again cell by cell.
+bool ReadPlainColumn(std::span<const std::string_view> column, int x, int* into) {
+    bool plain = true;
+    for (std::size_t y = 0; y < column.size(); ++y) {
+        const std::string_view text = column[y];
+        const std::size_t size = text.size();
+        const char* const first = size != 0 ? text.data() : "0";
+        const char* const last = size != 0 ? text.data() + size - 1 : first;
+        const auto high = static_cast<unsigned>(*first - '0');
+        const auto low = static_cast<unsigned>(*last - '0');
+        const unsigned two = size == 2 ? 1 : 0;
+        const unsigned value = high * (1 + 9 * two) + low * two;
+        const bool samePoint = y == static_cast<std::size_t>(x);
+        plain &= (size - 1 <= 1) & (high <= 9) & (low <= 9) & (value != 0 || samePoint);
+        into[y] = static_cast<int>(value);
+    }
+    return plain;
+}
+
+// The one-cell-at-a-time grid, read a column at a time.
+class CellTextColumns final : public CellColumns {
+public:
+    explicit CellTextColumns(const FleetRun::CellText& cellText) : cellText(cellText) {}
+
+    void ReadColumn(int column, int firstRow, std::span<std::string_view> views) const override {
+        texts.resize(views.size());
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            texts[k] = cellText(column, firstRow + static_cast<int>(k));
+            views[k] = texts[k];
         }
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (disp.GetOrderNumber(middle) < number)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        if (low == count || disp.GetOrderNumber(low) != number)
-            throw std::logic_error("FleetRun: order " + std::to_string(number) + " is not listed");
-        at = low + 1;
-        return low;
     }
 
 private:
-    const Dispatcher& disp;
-    int at = 0;
-};
-
-// A car whose leg ends in this tick, by the number of the order it serves.
-struct LegEnd {
-    int number;
-    int car;
+    const FleetRun::CellText& cellText;
+    mutable std::vector<std::string> texts;
 };
 
 ConfirmOutcome Refusal(std::string message) {
@@ -119,9 +135,102 @@ ConfirmOutcome Refusal(std::string message) {
     return outcome;
 }
 
+int ClampedMinutes(std::int64_t minutes) {
+    return static_cast<int>(std::clamp<std::int64_t>(minutes, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
-FleetRun::FleetRun() : timeSource([] { return std::time(nullptr); }) {}
+void FleetRun::FreeCars::reset(int count) {
+    const auto cars = static_cast<std::size_t>(count);
+    words.assign((cars + 63) / 64, ~std::uint64_t{0});
+    if (cars % 64 != 0)
+        words.back() = (std::uint64_t{1} << (cars % 64)) - 1;
+    firstWord = 0;
+    free = count;
+}
+
+void FleetRun::FreeCars::add(int car) {
+    const auto word = static_cast<std::size_t>(car) / 64;
+    words[word] |= std::uint64_t{1} << (static_cast<unsigned>(car) % 64);
+    firstWord = std::min(firstWord, word);
+    ++free;
+}
+
+void FleetRun::FreeCars::remove(int car) {
+    words[static_cast<std::size_t>(car) / 64] &=
+        ~(std::uint64_t{1} << (static_cast<unsigned>(car) % 64));
+    --free;
+}
+
+int FleetRun::FreeCars::lowest() const {
+    if (free == 0)
+        return -1;
+    while (words[firstWord] == 0)
+        ++firstWord;
+    return static_cast<int>(firstWord * 64) + std::countr_zero(words[firstWord]);
+}
+
+void FleetRun::LegCalendar::clear() {
+    for (std::vector<LegKey>& slot : wheel)
+        slot.clear();
+    later = {};
+}
+
+void FleetRun::LegCalendar::add(std::int64_t minute, LegKey key, std::int64_t now) {
+    if (minute - now < static_cast<std::int64_t>(kWheelMinutes))
+        wheel[static_cast<std::size_t>(minute) % kWheelMinutes].push_back(key);
+    else
+        later.emplace(minute, key);
+}
+
+void FleetRun::LegCalendar::takeDue(std::int64_t now, std::vector<LegKey>& due) {
+    // A slot holds only the minute it is taken at: a leg is put into it less than a turn of the
+    // wheel before it ends.
+    std::vector<LegKey>& slot = wheel[static_cast<std::size_t>(now) % kWheelMinutes];
+    due.swap(slot);
+    slot.clear();
+    while (!later.empty() && later.top().first == now) {
+        due.push_back(later.top().second);
+        later.pop();
+    }
+    SortByNumber(due, scratch);
+}
+
+void FleetRun::LegCalendar::SortByNumber(std::vector<LegKey>& keys, std::vector<LegKey>& scratch) {
+    if (keys.size() < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    // The numbers of the orders being served lie close together: a radix sort on their offset
+    // from the lowest, 11 bits a pass, beats comparisons whose branches no one can predict.
+    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
+    const LegKey base = *lowest >> 32;
+    const LegKey range = (*highest >> 32) - base;
+    constexpr unsigned kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    scratch.resize(keys.size());
+    std::vector<LegKey>* from = &keys;
+    std::vector<LegKey>* to = &scratch;
+    for (unsigned shift = 0; shift == 0 || (range >> shift) != 0; shift += kBits) {
+        std::array<std::size_t, kBuckets + 1> starts{};
+        const auto bucket = [base, shift](LegKey key) {
+            return static_cast<std::size_t>((((key >> 32) - base) >> shift) & (kBuckets - 1));
+        };
+        for (const LegKey key : *from)
+            ++starts[bucket(key) + 1];
+        for (std::size_t b = 1; b <= kBuckets; ++b)
+            starts[b] += starts[b - 1];
+        for (const LegKey key : *from)
+            (*to)[starts[bucket(key)]++] = key;
+        std::swap(from, to);
+    }
+    if (from != &keys)
+        keys.swap(*from);
+}
+
+FleetRun::FleetRun() : timeSource(SystemClock()) {}
 
 void FleetRun::setTimeSource(TimeSource source) {
     timeSource = std::move(source);
@@ -136,13 +245,23 @@ void FleetRun::reset() {
 }
 
 void FleetRun::discard() {
-    Disp.reset();
+    if (Disp) {
+        spareTable = std::move(*Disp).ReleaseDist();
+        Disp.reset();
+    }
     Avtos.clear();
-    freeCars.clear();
-    headNumbers.clear();
+    carLegs.clear();
+    calendar.clear();
+    freeCars.reset(0);
+    minutesRun = 0;
+    carsShownAt = 0;
 }
 
 void FleetRun::build(int carCount, int pointCount, int fee, const CellText& cellText) {
+    build(carCount, pointCount, fee, CellTextColumns(cellText));
+}
+
+void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& cells) {
     discard();
     if (pointCount < 1)
         throw RunBuildError("Кількість пунктів призначення має бути не менше 1, а вказано " +
@@ -151,39 +270,47 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellText& cell
         throw RunBuildError("Кількість авто має бути не менше 1, а вказано " +
                             std::to_string(carCount) + ".");
 
+    // Column x + 1 of the grid holds the trips from location x, which is how the dispatcher
+    // keeps them: each column is parsed where the grid keeps it, straight into its place.
     const std::size_t side = static_cast<std::size_t>(pointCount) + 1;
-    std::vector<int> dist(side * side);
+    // Appended a column at a time, so that a table that has to grow is written once, not
+    // zeroed first.
+    spareTable.clear();
+    spareTable.reserve(side * side);
+    std::vector<std::string_view> column(side);
+    std::vector<int> values(side);
     for (int x = 0; x <= pointCount; ++x) {
-        for (int y = 0; y <= pointCount; ++y) {
-            const int column = x + 1;
-            const int row = y + 1;
-            const int value = CellValue(cellText(column, row), column, row);
-            CheckDistance(value, x == y, column, row);
-            dist[static_cast<std::size_t>(x) * side + static_cast<std::size_t>(y)] = value;
+        cells.ReadColumn(x + 1, 1, column);
+        if (!ReadPlainColumn(column, x, values.data())) {
+            for (int y = 0; y <= pointCount; ++y) {
+                const int value = CellValue(column[static_cast<std::size_t>(y)], x, y);
+                CheckDistance(value, x, y);
+                values[static_cast<std::size_t>(y)] = value;
+            }
         }
+        spareTable.insert(spareTable.end(), values.begin(), values.end());
     }
 
-    Dispatcher disp(carCount, pointCount, std::move(dist), fee);
-    std::vector<Avto> avtos(static_cast<std::size_t>(carCount));
-    for (int i = 0; i < carCount; ++i) {
-        avtos[static_cast<std::size_t>(i)].SetAvtoIndex(i);
-        freeCars.insert(freeCars.end(), i);
-    }
-    headNumbers.assign(static_cast<std::size_t>(carCount), 0);
-    Avtos = std::move(avtos);
+    Dispatcher disp(carCount, pointCount, std::move(spareTable), fee);
+    spareTable.clear();
+    Avtos.resize(static_cast<std::size_t>(carCount));
+    for (int i = 0; i < carCount; ++i)
+        Avtos[static_cast<std::size_t>(i)].SetAvtoIndex(i);
+    carLegs.assign(static_cast<std::size_t>(carCount), CarLeg{});
+    freeCars.reset(carCount);
     Disp.emplace(std::move(disp));
 }
 
 std::optional<Proposal> FleetRun::propose() {
     if (!Disp)
         return std::nullopt;
-    std::srand(static_cast<unsigned>(timeSource()));
     const int n = Disp->GetCountPoint();
-    Proposal proposal;
-    proposal.A = std::rand() % n + 1;
-    proposal.B = std::rand() % n + 1;
-    std::srand(static_cast<unsigned>(timeSource()));
-    return proposal;
+    return DrawSeededFromClock(timeSource, [n](RandSequence& random) {
+        Proposal proposal;
+        proposal.A = random.Next() % n + 1;
+        proposal.B = random.Next() % n + 1;
+        return proposal;
+    });
 }
 
 ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
@@ -201,9 +328,8 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     std::string line = std::string(hourCaption) + ":" + std::string(minuteCaption) +
                        " : Прийнято замовлення з пункту " + std::to_string(A) + " в пункт " +
                        std::to_string(B) + ". ";
-    int k = -1;
-    if (!freeCars.empty()) {
-        k = *freeCars.begin();
+    int k = freeCars.lowest();
+    if (k != -1) {
         line += "Замовлення взяло авто під номером: " + std::to_string(k + 1) + ". ";
     } else {
         k = Disp->NearestAvto(A);
@@ -217,13 +343,13 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     ++LastZ;
     Disp->AddOrder(A, B, k, LastZ);
     Avto& car = Avtos[static_cast<std::size_t>(k)];
+    car.PushZ(LastZ, Disp->GetDist(A, B));
     if (car.GetState() == kFree) {
         car.SetState(kToPickup);
-        car.SetTimeLeft(LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1));
-        freeCars.erase(k);
+        freeCars.remove(k);
+        startLeg(k, LastZ, Disp->GetDist(A, B),
+                 LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1), false);
     }
-    car.PushZ(LastZ);
-    headNumbers[static_cast<std::size_t>(k)] = car.Head();
 
     ConfirmOutcome outcome;
     outcome.accepted = true;
@@ -232,7 +358,77 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     return outcome;
 }
 
+void FleetRun::prefetchCar(LegKey key) const {
+    const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
+    __builtin_prefetch(&Avtos[k]);
+    __builtin_prefetch(&carLegs[k]);
+}
+
+void FleetRun::prefetchOrders(LegKey key) const {
+    const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
+    Avtos[k].PrefetchQueue();
+    Disp->PrefetchOrderNumber(static_cast<int>(key >> 32), static_cast<int>(k));
+}
+
+void FleetRun::startLeg(int k, int number, int km, int minutes, bool countedNow) {
+    const std::int64_t end = minutesRun + minutes - (countedNow ? 1 : 0);
+    carLegs[static_cast<std::size_t>(k)] = CarLeg{end, number, km};
+    Avtos[static_cast<std::size_t>(k)].SetTimeLeft(ClampedMinutes(end - minutesRun));
+    if (end == minutesRun && countedNow)
+        endingNow.push(KeyOf(number, k));
+    else if (end > minutesRun)
+        calendar.add(end, KeyOf(number, k), minutesRun);
+    // A leg that ran out before this minute can never end: its TimeLeft only falls.
+}
+
+void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& report,
+                            std::size_t& lines) {
+    const auto k = static_cast<int>(key & 0xFFFF'FFFF);
+    Avto& car = Avtos[static_cast<std::size_t>(k)];
+    const CarLeg leg = carLegs[static_cast<std::size_t>(k)];
+    // The report's earlier lines are written over, so that their storage serves again.
+    if (lines == report.log.size())
+        report.log.emplace_back();
+    constexpr std::size_t kLineAhead = 8;
+    if (lines + kLineAhead < report.log.size()) {
+        const char* const later = report.log[lines + kLineAhead].data();
+        __builtin_prefetch(later, 1);
+        __builtin_prefetch(later + 64, 1);
+    }
+    std::string& line = report.log[lines++];
+    line.assign(stamp);
+    line += std::to_string(k + 1);
+    if (car.GetState() == kToPickup) {
+        car.SetState(kToDestination);
+        startLeg(k, leg.number, leg.km, LegMinutes(leg.km, car.GetVelocity()), false);
+        line += " прибуло на місце призначення.";
+    } else if (car.GetState() == kToDestination) {
+        Disp->FinishOrderNumber(leg.number);
+        SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
+        car.PopZ();
+        if (car.GetCountZ() != 0) {
+            car.SetState(kToPickup);
+            line += " виконало замовлення і поїхало на нове.";
+            // The new head stands later in the list, so this pass counts its first minute.
+            const int km = car.HeadKm();
+            startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
+        } else {
+            car.SetState(kFree);
+            car.SetTimeLeft(0);
+            freeCars.add(k);
+            line += " виконало замовлення і повернулось на базу.";
+        }
+        ++DoneZ;
+    }
+}
+
 TickReport FleetRun::tick() {
+    TickReport report;
+    tick(report);
+    return report;
+}
+
+void FleetRun::tick(TickReport& report) {
     ++WorkMinute;
     if (WorkMinute == 60) {
         // The clock stops rather than overflow: some four thousand years of real time.
@@ -243,82 +439,61 @@ TickReport FleetRun::tick() {
             WorkMinute = 0;
         }
     }
-    TickReport report;
     report.LbM = TwoDigits(WorkMinute) + "хв.";
     report.LbH = TwoDigits(WorkHour) + "г.";
+    std::size_t lines = 0;
     const std::string stamp = report.LbH + ":" + report.LbM + " : Авто №";
 
     if (Disp) {
         Dispatcher& disp = *Disp;
-        // Each busy car counts down the leg of the order at its head, whatever its place in the
-        // list, so the cars are walked in index order, which reads them in one sweep. Only the
-        // legs that end need the list; they are handled in list order, the order of numbers.
-        std::vector<LegEnd> ends;
-        for (std::size_t k = 0; k < Avtos.size(); ++k) {
-            Avto& car = Avtos[k];
-            if (car.GetCountZ() == 0)
-                continue;
-            car.SetTimeLeft(car.GetTimeLeft() - 1);
-            if (car.GetTimeLeft() == 0)
-                ends.push_back(LegEnd{headNumbers[k], static_cast<int>(k)});
-        }
-        std::sort(ends.begin(), ends.end(),
-                  [](const LegEnd& a, const LegEnd& b) { return a.number < b.number; });
-        // A completion starts the pickup leg of the car's next order, which stands later in the
-        // list and so has its first minute counted in the same pass; when that already ends the
-        // leg, it is handled at that order's place.
-        const auto later = [](const LegEnd& a, const LegEnd& b) { return a.number > b.number; };
-        std::priority_queue<LegEnd, std::vector<LegEnd>, decltype(later)> chained(later);
-        ListCursor cursor(disp);
+        ++minutesRun;
+        // Every busy car counts this minute down; only those whose leg ends now need anything
+        // done, and they are handled in list order. A completion may start a leg that this
+        // same pass ends at once, at its order's later place: it waits in endingNow until then.
+        calendar.takeDue(minutesRun, due);
+        // The cars are met in list order, scattered in memory: ask for them ahead of time.
+        // The car records first, then, once they have come, the queue and the order entry.
+        constexpr std::size_t kCarAhead = 16;
+        constexpr std::size_t kQueueAhead = 8;
+        for (std::size_t i = 0; i < due.size() && i < kCarAhead; ++i)
+            prefetchCar(due[i]);
+        for (std::size_t i = 0; i < due.size() && i < kQueueAhead; ++i)
+            prefetchOrders(due[i]);
         std::size_t next = 0;
-        while (next < ends.size() || !chained.empty()) {
-            LegEnd end{};
-            if (chained.empty() ||
-                (next < ends.size() && ends[next].number < chained.top().number)) {
-                end = ends[next++];
+        while (next < due.size() || !endingNow.empty()) {
+            LegKey key = 0;
+            if (endingNow.empty() || (next < due.size() && due[next] < endingNow.top())) {
+                if (next + kCarAhead < due.size())
+                    prefetchCar(due[next + kCarAhead]);
+                if (next + kQueueAhead < due.size())
+                    prefetchOrders(due[next + kQueueAhead]);
+                key = due[next++];
             } else {
-                end = chained.top();
-                chained.pop();
+                key = endingNow.top();
+                endingNow.pop();
             }
-            const int k = end.car;
-            Avto& car = Avtos[static_cast<std::size_t>(k)];
-            const std::string who = stamp + std::to_string(k + 1);
-            if (car.GetState() == kToPickup) {
-                const int i = cursor.indexOf(end.number);
-                car.SetState(kToDestination);
-                car.SetTimeLeft(LegMinutes(disp.OrderDistAt(i), car.GetVelocity()));
-                report.log.push_back(who + " прибуло на місце призначення.");
-            } else if (car.GetState() == kToDestination) {
-                const int i = cursor.indexOf(end.number);
-                disp.FinishOrder(i);
-                SumMoney = BookRevenue(SumMoney, disp.OrderDistAt(i), disp.GetMoney());
-                car.PopZ();
-                int& head = headNumbers[static_cast<std::size_t>(k)];
-                if (car.GetCountZ() != 0) {
-                    head = car.Head();
-                    car.SetState(kToPickup);
-                    car.SetTimeLeft(LegMinutes(disp.OrderDist(head), car.GetVelocity()));
-                    report.log.push_back(who + " виконало замовлення і поїхало на нове.");
-                    car.SetTimeLeft(car.GetTimeLeft() - 1);
-                    if (car.GetTimeLeft() == 0)
-                        chained.push(LegEnd{head, k});
-                } else {
-                    head = 0;
-                    car.SetState(kFree);
-                    freeCars.insert(k);
-                    report.log.push_back(who + " виконало замовлення і повернулось на базу.");
-                }
-                ++DoneZ;
-            }
+            handleLegEnd(key, stamp, report, lines);
         }
         disp.RemoveDone();
     }
+    report.log.resize(lines);
     report.statistics = statistics();
-    return report;
+}
+
+const std::vector<Avto>& FleetRun::GetAvtos() const {
+    if (carsShownAt != minutesRun) {
+        for (std::size_t k = 0; k < Avtos.size(); ++k) {
+            Avto& car = Avtos[k];
+            if (car.GetState() != kFree)
+                car.SetTimeLeft(ClampedMinutes(carLegs[k].end - minutesRun));
+        }
+        carsShownAt = minutesRun;
+    }
+    return Avtos;
 }
 
 StatisticsCaptions FleetRun::statistics() const {
-    const auto garage = static_cast<int>(freeCars.size());
+    const int garage = freeCars.count();
     const auto cars = static_cast<int>(Avtos.size());
     return StatisticsCaptions{
         std::to_string(garage), std::to_string(cars - garage), std::to_string(DoneZ),

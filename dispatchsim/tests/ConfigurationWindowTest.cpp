@@ -5,6 +5,8 @@
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -322,6 +324,54 @@ TEST_F(ConfigurationWindow, StartOpensTheOperationWindowTitledWithTheFleetName) 
     EXPECT_EQ(Fleet.GetDisp().GetDist(5, 0), Distance(5, 0));
     EXPECT_TRUE(form2->BtAddZ->isEnabled());
     EXPECT_FALSE(form2->PnOrder->isVisible());
+}
+
+TEST_F(ConfigurationWindow, ABadCellIsNamedByItsHeadersAndSelectedWhenTheWindowComesBack) {
+    struct Case {
+        int column;
+        int row;
+        QString text;
+        QString error;
+    };
+    const Case cases[] = {
+        {3, 2, QStringLiteral("0"),
+         QStringLiteral("Відстань з пункту 2 до пункту 1 має бути від 1 до 9998 км, а вказано 0.")},
+        {1, 4, QStringLiteral("x"),
+         QStringLiteral("Відстань з бази до пункту 3: \"x\" не є цілим числом.")},
+        {5, 5, QStringLiteral("9999"),
+         QStringLiteral(
+             "Відстань з пункту 4 до пункту 4 має бути від 0 до 9998 км, а вказано 9999.")},
+    };
+    ShowConfiguration();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        boxes.emplace();
+        Click(form1->BtRandom);
+        TypeCell(c.column, c.row, c.text);
+        Click(form1->BtRun);
+        ASSERT_EQ(boxes->errors(), QStringList{c.error});
+        ASSERT_TRUE(form2->isVisible());
+
+        // Closing the error box changes nothing; leaving the operation window brings the
+        // configuration window back with the cell selected and the grid ready for typing.
+        Click(form2->BtExit);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+        EXPECT_EQ(form1->Sg->Col(), c.column);
+        EXPECT_EQ(form1->Sg->Row(), c.row);
+        EXPECT_TRUE(form1->Sg->selectionModel()->isSelected(
+            form1->Sg->model()->index(c.row - 1, c.column - 1)));
+        ProcessEvents(); // the focus arrives with the activation's queued events
+        EXPECT_EQ(QApplication::focusWidget(), form1->Sg);
+    }
+
+    // A run that starts leaves nothing to select the next time.
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(Fleet.isBuilt());
+    Click(form2->BtExit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    EXPECT_EQ(form1->Sg->Col(), 1);
+    EXPECT_EQ(form1->Sg->Row(), 1);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 struct NewOrder {
@@ -127,6 +130,113 @@ TEST(Dispatcher, OrderDistFindsTheListedOrderByItsNumber) {
     EXPECT_EQ(disp.OrderDist(5), 3);
     EXPECT_THROW(disp.OrderDist(2), std::out_of_range);
     EXPECT_THROW(disp.OrderDist(6), std::out_of_range);
+}
+
+TEST(Dispatcher, ListIndexesStayRightWhileFinishedEntriesWaitToBeMovedOut) {
+    // Finished entries are moved out of the store only when they pass a quarter of it; the list
+    // must read the same whether they have been moved out or not.
+    const DistRows rows = Uniform(4, 2);
+    Dispatcher disp(4, 4, Flat(rows), 2);
+    std::vector<int> listed; // the numbers the list must show, in order
+    int number = 0;
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ++number;
+            disp.AddOrder(number % 5, (number + 1) % 5, number % 4, number);
+            listed.push_back(number);
+        }
+    };
+    struct Round {
+        int added;
+        std::vector<int> finishedAt; // list indexes, finished by index
+        std::vector<int> finishedNumbers;
+    };
+    // Finished at the front, in the middle and at the end, with orders added in between, so
+    // that some rounds leave the gone entries in the store and others move them out.
+    const Round rounds[] = {
+        {12, {0}, {}},      {0, {2, 4}, {12}}, {3, {}, {5, 14}},
+        {1, {0, 1, 2}, {}}, {0, {}, {15}},     {6, {1, 3, 5, 7}, {16}},
+    };
+    for (const Round& round : rounds) {
+        add(round.added);
+        std::vector<int> finished;
+        for (const int i : round.finishedAt)
+            finished.push_back(disp.GetOrderNumber(i));
+        for (const int i : round.finishedAt)
+            disp.FinishOrder(i);
+        for (const int n : round.finishedNumbers) {
+            disp.FinishOrderNumber(n);
+            finished.push_back(n);
+        }
+        // Until RemoveDone the finished entries stay listed with Mark 0.
+        EXPECT_EQ(Numbers(disp), listed);
+        for (int i = 0; i < disp.GetCountOrder(); ++i) {
+            const bool done = std::find(finished.begin(), finished.end(), disp.GetOrderNumber(i)) !=
+                              finished.end();
+            EXPECT_EQ(disp.GetOrderMark(i) == 0, done) << "order " << disp.GetOrderNumber(i);
+        }
+        disp.RemoveDone();
+        std::erase_if(listed, [&](int n) {
+            return std::find(finished.begin(), finished.end(), n) != finished.end();
+        });
+        EXPECT_EQ(Numbers(disp), listed);
+        for (int i = 0; i < disp.GetCountOrder(); ++i) {
+            const Order order = disp.GetOrder(i);
+            EXPECT_EQ(order.Number, listed[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(disp.GetOrderAvto(i), order.Number % 4);
+            EXPECT_GE(order.Mark, 1);
+            EXPECT_EQ(disp.OrderDist(order.Number), 2);
+        }
+        for (const int n : finished)
+            EXPECT_THROW(disp.OrderDist(n), std::out_of_range) << n;
+    }
+    EXPECT_THROW(disp.FinishOrderNumber(number + 1), std::out_of_range);
+    EXPECT_THROW(disp.GetOrderNumber(disp.GetCountOrder()), std::out_of_range);
+}
+
+// The busy car whose newest order ends nearest to p, found by walking the whole list.
+int NearestByWalkingTheList(const Dispatcher& disp, int p) {
+    int best = 9999;
+    int result = -1;
+    for (int i = 0; i < disp.GetCountOrder(); ++i) {
+        const Order order = disp.GetOrder(i);
+        if (order.Mark == 1 && disp.GetDist(order.To, p) < best) {
+            best = disp.GetDist(order.To, p);
+            result = order.NumAvto;
+        }
+    }
+    return result;
+}
+
+TEST(Dispatcher, NearestAvtoInALargeCityMatchesAWalkOfTheList) {
+    // Many destinations in use and few distinct distances: the nearest destinations are walked
+    // first and ties are many. Some distances are out of reach.
+    std::mt19937 random(99);
+    const auto draw = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (const int points : {3, 40, 300}) {
+        SCOPED_TRACE(points);
+        DistRows rows(points + 1, std::vector<int>(points + 1));
+        for (auto& row : rows)
+            for (int& d : row)
+                d = draw(0, 30) == 0 ? 9999 + draw(0, 5) : draw(1, 4);
+        const int cars = 2 * points + 5;
+        Dispatcher disp(cars, points, Flat(rows), 1);
+        int number = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const int action = draw(0, 9);
+            if (action < 6 || disp.GetCountOrder() == 0) {
+                disp.AddOrder(draw(0, points), draw(0, points), draw(0, cars - 1), ++number);
+            } else if (action < 9) {
+                disp.FinishOrder(draw(0, disp.GetCountOrder() - 1));
+            } else {
+                disp.RemoveDone();
+            }
+            const int p = draw(0, points);
+            ASSERT_EQ(disp.NearestAvto(p), NearestByWalkingTheList(disp, p)) << "step " << step;
+        }
+    }
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(FleetRunSoak, RandomOrdersAndTicksKeepTheFleetConsistent) {
         DistRows rows(points + 1, std::vector<int>(points + 1));
         for (int x = 0; x <= points; ++x)
             for (int y = 0; y <= points; ++y)
-                rows[x][y] = x != y ? draw(1, 12) : (draw(0, 9) == 0 ? 9999 : draw(0, 2));
+                rows[x][y] = x != y ? draw(1, 12) : (draw(0, 9) == 0 ? 9998 : draw(0, 2));
         rows[0][0] = draw(0, 2); // the base's own entry is a leg: orders may start there
 
         FleetRun run;

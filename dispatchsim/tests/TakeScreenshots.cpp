@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QTest>
 #include <QtGlobal>
 
 namespace dispatchsim::testing {
@@ -38,6 +39,19 @@ TEST_F(Screenshots, OfTheTwoWindows) {
     EXPECT_TRUE(form2->PnOrder->isVisible());
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation.png")));
+}
+
+TEST_F(Screenshots, OfABadCellSelectedAfterTheBuildRefusedIt) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    TypeCell(4, 3, QStringLiteral("x"));
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    Click(form2->BtExit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    ProcessEvents();
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form1.get(), ShotPath("dispatchsim-bad-cell.png")));
 }
 
 } // namespace

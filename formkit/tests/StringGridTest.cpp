@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <string>
@@ -170,6 +171,28 @@ TEST(StringGrid, AColumnWriteFillsConsecutiveRowsAndRepaintsOnce) {
     EXPECT_EQ(grid.CellView(30, 1001), "");
     EXPECT_THROW(grid.SetColumnUtf8(-1, 0, texts), formkit::Error);
     EXPECT_THROW(grid.SetColumnUtf8(1, std::numeric_limits<int>::max() - 1, texts), formkit::Error);
+}
+
+TEST(StringGrid, AColumnReadGivesEveryRowsTextWrittenOrNot) {
+    formkit::StringGrid grid;
+    const std::string longText(30, 'z');
+    grid.SetCellUtf8(3, 1, "7");
+    grid.SetCellUtf8(3, 2, longText);
+    grid.SetCellUtf8(3, 4, "12");
+    std::string_view views[6];
+    std::fill(std::begin(views), std::end(views), std::string_view("stale"));
+    grid.ReadColumnUtf8(3, 1, views); // rows 1 .. 6; the column is stored up to row 4
+    const std::string_view expected[] = {"7", longText, "", "12", "", ""};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(views[k], expected[k]) << "row " << k + 1;
+    }
+    grid.ReadColumnUtf8(40, 0, views); // a column never written
+    for (const std::string_view view : views) {
+        EXPECT_EQ(view, "");
+    }
+    EXPECT_THROW(grid.ReadColumnUtf8(-1, 0, views), formkit::Error);
+    EXPECT_THROW(grid.ReadColumnUtf8(1, std::numeric_limits<int>::max() - 1, views),
+                 formkit::Error);
 }
 
 TEST(StringGrid, AnyCellEmptyLooksAtEveryCellOfTheRectangleOnly) {
