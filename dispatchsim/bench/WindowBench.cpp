@@ -14,8 +14,9 @@
 
 #include <QApplication>
 
+#include "formkit/bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,16 +26,12 @@
 
 namespace {
 
+using formkit::bench::PeakRssMegabytes;
+
 using dispatchsim::Form1;
 using dispatchsim::Form2;
 
 int g_points = 1000;
-
-double PeakRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-}
 
 int g_boxes = 0;
 
@@ -120,9 +117,7 @@ void Register() {
 
 int main(int argc, char** argv) {
     ReadPoints(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    formkit::bench::UseOffscreenUnlessChosen();
     QApplication application(argc, argv);
     formkit::InitProgram("dispatchsim");
     // No box may open: a modal loop would stall the measurement.
@@ -141,11 +136,8 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     Register();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    formkit::bench::RunBenchmarks(argc, argv);
     Form2->Timer->SetEnabled(false);
-    std::printf("peak resident memory of the process: %.1f MB\n", PeakRssMegabytes());
     form2.reset();
     form1.reset();
     return 0;

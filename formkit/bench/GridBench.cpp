@@ -11,22 +11,18 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
+#include "formkit/bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <charconv>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-const int kSize = 1002; // points 1..1000, the base, and the fixed row and column
+using formkit::bench::PeakRssMegabytes;
 
-double peakRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-}
+const int kSize = 1002; // points 1..1000, the base, and the fixed row and column
 
 std::unique_ptr<formkit::StringGrid> shownGrid() {
     auto grid = std::make_unique<formkit::StringGrid>();
@@ -82,7 +78,7 @@ void BM_LayOut(benchmark::State& state) {
         writeHeaders(*grid);
         grid->repaint();
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_LayOut)->Unit(benchmark::kMillisecond);
 
@@ -93,7 +89,7 @@ void BM_WriteDataCells(benchmark::State& state) {
         fillDataCells(*grid);
         grid->repaint();
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_WriteDataCells)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +109,7 @@ void BM_ReadDataCellsUtf8(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_ReadDataCellsUtf8)->Unit(benchmark::kMillisecond);
 
@@ -130,7 +126,7 @@ void BM_ReadDataCellsQString(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_ReadDataCellsQString)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +148,7 @@ void BM_LayOutWriteReadOnce(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_LayOutWriteReadOnce)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -193,7 +189,7 @@ void BM_GridPaste(benchmark::State& state) {
     if (grid->CellUtf8(kSize - 1, kSize - 1).empty()) {
         state.SkipWithError("the paste did not reach the last cell");
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_GridPaste)->Unit(benchmark::kMillisecond);
 
@@ -207,21 +203,16 @@ void BM_GridCopy(benchmark::State& state) {
     for (auto _ : state) {
         sendKey(*grid, Qt::Key_C, Qt::ControlModifier);
     }
-    state.counters["peak_rss_MB"] = peakRssMegabytes();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_GridCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    formkit::bench::UseOffscreenUnlessChosen();
     QApplication application(argc, argv);
     formkit::InitProgram("formkit_grid_bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("peak resident memory of the process: %.1f MB\n", peakRssMegabytes());
+    formkit::bench::RunBenchmarks(argc, argv);
     return 0;
 }

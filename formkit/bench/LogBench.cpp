@@ -11,21 +11,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include "formkit/bench/BenchSupport.h"
 
-#include <cstdio>
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 namespace {
 
-const int kLines = 1'000'000;
+using formkit::bench::PeakRssMegabytes;
 
-double peakRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-}
+const int kLines = 1'000'000;
 
 // A thousand different lines of 78 to 82 characters, Cyrillic as the fleet's log is.
 const QStringList& sampleLines() {
@@ -80,7 +76,7 @@ void BM_LogAppend(benchmark::State& state) {
     state.counters["lines_per_s"] =
         benchmark::Counter(static_cast<double>(kLines) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakRssMegabytes();
+    state.counters["peak_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_LogAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -93,21 +89,16 @@ void BM_LogSave(benchmark::State& state) {
     for (auto _ : state) {
         memo->SaveToFile(path);
     }
-    state.counters["peak_MB"] = peakRssMegabytes();
+    state.counters["peak_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_LogSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    formkit::bench::UseOffscreenUnlessChosen();
     QApplication application(argc, argv);
     formkit::InitProgram("formkit_log_bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("peak resident memory of the process: %.1f MB\n", peakRssMegabytes());
+    formkit::bench::RunBenchmarks(argc, argv);
     return 0;
 }
