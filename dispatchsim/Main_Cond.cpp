@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstddef>
@@ -154,16 +153,10 @@ void TForm1::BtRunClick() {
         formkit::ShowMessage(this, QStringLiteral("Впевніться що всі дані введені вірно!"));
         return;
     }
-    QStringList outOfRange;
-    for (const auto& [label, field] :
-         {std::pair{Label2, SeCountAvto}, std::pair{Label4, SeMoney}, std::pair{Label3, SeCount}}) {
-        const QString refusal = formkit::OutOfRangeMessage(*field, label->text());
-        if (!refusal.isEmpty()) {
-            outOfRange.append(refusal);
-        }
-    }
-    if (!outOfRange.isEmpty()) {
-        formkit::ShowMessage(this, outOfRange.join(QLatin1Char('\n')));
+    if (const QString refusal = formkit::OutOfRangeMessages(
+            {{SeCountAvto, Label2->text()}, {SeMoney, Label4->text()}, {SeCount, Label3->text()}});
+        !refusal.isEmpty()) {
+        formkit::ShowMessage(this, refusal);
         return;
     }
     // The operation window builds its run from these controls while it is being shown.

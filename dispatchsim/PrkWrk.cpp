@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -173,15 +172,10 @@ void TForm2::BtAddZClick() {
 
 void TForm2::BtYesClick() {
     // A point typed beyond the int range is refused as typed, never read as another point.
-    QStringList outOfRange;
-    for (const auto& [label, field] : {std::pair{Label8, SeA}, std::pair{Label9, SeB}}) {
-        const QString refusal = formkit::OutOfRangeMessage(*field, label->text());
-        if (!refusal.isEmpty()) {
-            outOfRange.append(refusal);
-        }
-    }
-    if (!outOfRange.isEmpty()) {
-        formkit::ShowMessage(this, outOfRange.join(QLatin1Char('\n')));
+    if (const QString refusal =
+            formkit::OutOfRangeMessages({{SeA, Label8->text()}, {SeB, Label9->text()}});
+        !refusal.isEmpty()) {
+        formkit::ShowMessage(this, refusal);
         return;
     }
     const ConfirmOutcome outcome = Fleet.confirm(

@@ -4,6 +4,7 @@
 #include "formkit/Error.h"
 
 #include <QLineEdit>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -151,6 +152,16 @@ QString OutOfRangeMessage(const SpinEdit& field, const QString& labelText) {
         .arg(caption)
         .arg(field.MinValue())
         .arg(field.MaxValue());
+}
+
+QString OutOfRangeMessages(std::initializer_list<std::pair<const SpinEdit*, QString>> fields) {
+    QStringList refusals;
+    for (const auto& [field, labelText] : fields) {
+        if (const QString refusal = OutOfRangeMessage(*field, labelText); !refusal.isEmpty()) {
+            refusals.append(refusal);
+        }
+    }
+    return refusals.join(QLatin1Char('\n'));
 }
 
 } // namespace formkit

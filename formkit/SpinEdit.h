@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace formkit {
 
@@ -56,5 +58,9 @@ private:
 // its label (without the colon, first letter capitalised): "К-ть авто має бути від 0 до 10000".
 // Empty when the field is in range.
 QString OutOfRangeMessage(const SpinEdit& field, const QString& labelText);
+
+// The refusals of every field out of range, one line each, in the order given; empty when all are
+// in range. Each field comes with the text of its label.
+QString OutOfRangeMessages(std::initializer_list<std::pair<const SpinEdit*, QString>> fields);
 
 } // namespace formkit

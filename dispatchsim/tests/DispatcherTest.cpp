@@ -194,20 +194,6 @@ TEST(Dispatcher, ListIndexesStayRightWhileFinishedEntriesWaitToBeMovedOut) {
     EXPECT_THROW(disp.GetOrderNumber(disp.GetCountOrder()), std::out_of_range);
 }
 
-// The busy car whose newest order ends nearest to p, found by walking the whole list.
-int NearestByWalkingTheList(const Dispatcher& disp, int p) {
-    int best = 9999;
-    int result = -1;
-    for (int i = 0; i < disp.GetCountOrder(); ++i) {
-        const Order order = disp.GetOrder(i);
-        if (order.Mark == 1 && disp.GetDist(order.To, p) < best) {
-            best = disp.GetDist(order.To, p);
-            result = order.NumAvto;
-        }
-    }
-    return result;
-}
-
 TEST(Dispatcher, NearestAvtoInALargeCityMatchesAWalkOfTheList) {
     // Many destinations in use and few distinct distances: the nearest destinations are walked
     // first and ties are many. Some distances are out of reach.

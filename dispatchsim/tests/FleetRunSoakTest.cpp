@@ -9,20 +9,6 @@
 
 namespace {
 
-// The busy car whose newest order ends nearest to p, found by walking the whole list.
-int NearestByWalkingTheList(const Dispatcher& disp, int p) {
-    int best = 9999;
-    int result = -1;
-    for (int i = 0; i < disp.GetCountOrder(); ++i) {
-        const Order order = disp.GetOrder(i);
-        if (order.Mark == 1 && disp.GetDist(order.To, p) < best) {
-            best = disp.GetDist(order.To, p);
-            result = order.NumAvto;
-        }
-    }
-    return result;
-}
-
 void ExpectInvariants(const FleetRun& run) {
     const Dispatcher& disp = run.GetDisp();
     const std::vector<Avto>& cars = run.GetAvtos();

@@ -47,3 +47,17 @@ inline void Ticks(FleetRun& run, int count) {
     for (int i = 0; i < count; ++i)
         run.tick();
 }
+
+// The busy car whose newest order ends nearest to p, found by walking the whole list.
+inline int NearestByWalkingTheList(const Dispatcher& disp, int p) {
+    int best = 9999;
+    int result = -1;
+    for (int i = 0; i < disp.GetCountOrder(); ++i) {
+        const Order order = disp.GetOrder(i);
+        if (order.Mark == 1 && disp.GetDist(order.To, p) < best) {
+            best = disp.GetDist(order.To, p);
+            result = order.NumAvto;
+        }
+    }
+    return result;
+}
