@@ -12,78 +12,110 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace formkit {
 
 namespace {
 
 // A text in 16 bytes: up to 15 bytes inline, longer ones on the heap. The last byte is the
-// inline length, or kOnHeap.
+// inline length, or kOnHeap. The 16 bytes hold no other state, so a text is moved by copying
+// them and forgetting the old place; the cell store moves its cells that way.
 class CompactText {
 public:
     CompactText() noexcept { bytes_.fill(0); }
     ~CompactText() { release(); }
-    CompactText(CompactText&& other) noexcept : bytes_(other.bytes_) { other.bytes_.fill(0); }
-    CompactText& operator=(CompactText&& other) noexcept {
-        if (this != &other) {
-            release();
-            bytes_ = other.bytes_;
-            other.bytes_.fill(0);
-        }
-        return *this;
-    }
     CompactText(const CompactText&) = delete;
     CompactText& operator=(const CompactText&) = delete;
+
+    // Makes the cell at `where`, raw memory, hold `text`: each of its 16 bytes written once.
+    static void constructAt(void* where, std::string_view text) { encode(where, text); }
 
     // Longer texts are never empty, so an empty text is always inline.
     bool empty() const { return tag() == 0; }
 
     std::string_view view() const {
-        if (onHeap()) {
+        if (onHeap()) [[unlikely]] {
             return *heap();
         }
         return std::string_view(bytes_.data(), tag());
     }
 
     void assign(std::string_view text) {
-        if (text.size() <= kInline) {
+        if (onHeap()) {
+            if (text.size() > kInline) {
+                heap()->assign(text);
+                return;
+            }
             release();
-            copyShort(text);
-            bytes_[kInline] = static_cast<char>(text.size());
-        } else if (onHeap()) {
-            heap()->assign(text);
-        } else {
-            auto* stored = new std::string(text);
-            std::memcpy(bytes_.data(), &stored, sizeof stored);
-            bytes_[kInline] = static_cast<char>(kOnHeap);
         }
+        encode(bytes_.data(), text);
     }
 
 private:
     static constexpr std::size_t kInline = 15;
     static constexpr std::uint8_t kOnHeap = 0xFF;
 
-    // A memcpy of a variable size is a library call; grids hold millions of short texts, so the
-    // up to 15 bytes are moved in two overlapping fixed-size copies instead.
-    void copyShort(std::string_view text) {
-        char* to = bytes_.data();
-        const char* from = text.data();
+    // Writes the 16 bytes of a cell holding `text` to `to`. A short text is put together in two
+    // 64-bit words and stored once; grids hold millions of them, and building them byte by byte
+    // in memory to copy them on would stall every cell on its own stores.
+    static void encode(void* to, std::string_view text) {
         const std::size_t size = text.size();
-        if (size >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + size - 8, from + size - 8, 8);
-        } else if (size >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + size - 4, from + size - 4, 4);
-        } else if (size > 0) {
-            to[0] = from[0];
-            to[size / 2] = from[size / 2];
-            to[size - 1] = from[size - 1];
+        if (size > kInline) [[unlikely]] {
+            std::array<char, 16> bytes{};
+            auto* stored = new std::string(text);
+            std::memcpy(bytes.data(), &stored, sizeof stored);
+            bytes[kInline] = static_cast<char>(kOnHeap);
+            std::memcpy(to, bytes.data(), bytes.size());
+            return;
         }
+        if constexpr (std::endian::native == std::endian::little) {
+            const char* from = text.data();
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            if (size >= 8) {
+                low = load<std::uint64_t>(from);
+                if (size > 8) {
+                    // Text bytes size - 8 .. size - 1; those from 8 on go to the high word's start.
+                    high = load<std::uint64_t>(from + size - 8) >> (8 * (16 - size));
+                }
+            } else if (size >= 4) {
+                // Two overlapping 4-byte loads; the bytes they share are the same.
+                low = std::uint64_t{load<std::uint32_t>(from)} |
+                      std::uint64_t{load<std::uint32_t>(from + size - 4)} << (8 * (size - 4));
+            } else if (size > 0) {
+                low = std::uint64_t{static_cast<unsigned char>(from[0])} |
+                      std::uint64_t{static_cast<unsigned char>(from[size / 2])}
+                          << (8 * (size / 2)) |
+                      std::uint64_t{static_cast<unsigned char>(from[size - 1])} << (8 * (size - 1));
+            }
+            high |= std::uint64_t{size} << 56;
+            auto* bytes = static_cast<char*>(to);
+            std::memcpy(bytes, &low, sizeof low);
+            std::memcpy(bytes + 8, &high, sizeof high);
+        } else {
+            std::array<char, 16> bytes{};
+            std::memcpy(bytes.data(), text.data(), size);
+            bytes[kInline] = static_cast<char>(size);
+            std::memcpy(to, bytes.data(), bytes.size());
+        }
+    }
+
+    template <typename Word> static Word load(const char* from) {
+        Word word;
+        std::memcpy(&word, from, sizeof word);
+        return word;
     }
 
     std::uint8_t tag() const { return static_cast<std::uint8_t>(bytes_[kInline]); }
@@ -104,29 +136,183 @@ private:
 };
 
 static_assert(sizeof(CompactText) == 16);
+static_assert(std::is_trivially_copyable_v<std::array<char, 16>>);
+
+// The memory of the columns' cells: blocks cut one after another from chunks, each chunk twice
+// as large as the one before, so a store of n bytes takes a few dozen allocations. Chunks of
+// 2 MB and more are given to the system as candidates for huge pages: a freshly filled grid of a
+// million cells then faults in a few large pages instead of four thousand small ones, which on
+// a first fill costs more than writing the cells. A block's memory is reused once every block of
+// its chunk is given back; a column that grows takes a new block, so the chunks hold at most
+// about twice the cells in use.
+class CellArena {
+public:
+    CellArena() = default;
+    CellArena(const CellArena&) = delete;
+    CellArena& operator=(const CellArena&) = delete;
+    ~CellArena() {
+        for (Chunk& chunk : chunks_) {
+            freeChunk(chunk);
+        }
+    }
+
+    struct Block {
+        CompactText* cells = nullptr;
+        std::size_t chunk = 0;
+    };
+
+    Block allocate(std::size_t cells) {
+        const std::size_t bytes = cells * sizeof(CompactText);
+        if (chunks_.empty() || chunks_[current_].bytes - chunks_[current_].used < bytes) {
+            newChunk(bytes);
+        }
+        Chunk& chunk = chunks_[current_];
+        auto* at = reinterpret_cast<CompactText*>(chunk.base + chunk.used);
+        chunk.used += bytes;
+        ++chunk.blocks;
+        return {at, current_};
+    }
+
+    void release(const Block& block) {
+        Chunk& chunk = chunks_[block.chunk];
+        if (--chunk.blocks > 0) {
+            return;
+        }
+        if (block.chunk == current_) {
+            chunk.used = 0; // the chunk being cut from starts again at its beginning
+        } else {
+            freeChunk(chunk);
+        }
+    }
+
+private:
+    struct Chunk {
+        char* base = nullptr;
+        std::size_t bytes = 0;
+        std::size_t used = 0;
+        std::size_t blocks = 0;
+        bool mapped = false;
+    };
+
+    static constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+    void newChunk(std::size_t atLeast) {
+        std::size_t bytes = kFirstChunk;
+        if (!chunks_.empty()) {
+            bytes = std::max(bytes, 2 * lastBytes_);
+        }
+        bytes = std::max(bytes, atLeast);
+        Chunk chunk;
+        chunk.bytes = bytes;
+#if defined(__linux__)
+        if (bytes >= kHugePage) {
+            bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            chunk.bytes = bytes;
+            chunk.base = mapAligned(bytes);
+            chunk.mapped = chunk.base != nullptr;
+        }
+#endif
+        if (chunk.base == nullptr) {
+            chunk.base = static_cast<char*>(
+                ::operator new (chunk.bytes, std::align_val_t{alignof(CompactText)}));
+        }
+        lastBytes_ = chunk.bytes;
+        // A chunk whose blocks were all given back leaves an empty slot to fill.
+        const auto freeSlot = std::find_if(chunks_.begin(), chunks_.end(),
+                                           [](const Chunk& c) { return c.base == nullptr; });
+        if (freeSlot != chunks_.end()) {
+            *freeSlot = chunk;
+            current_ = static_cast<std::size_t>(freeSlot - chunks_.begin());
+        } else {
+            chunks_.push_back(chunk);
+            current_ = chunks_.size() - 1;
+        }
+        // The chunk cut from before keeps its blocks; an empty one is given back now.
+        for (std::size_t k = 0; k < chunks_.size(); ++k) {
+            if (k != current_ && chunks_[k].base != nullptr && chunks_[k].blocks == 0) {
+                freeChunk(chunks_[k]);
+            }
+        }
+    }
+
+#if defined(__linux__)
+    // bytes (a multiple of kHugePage) of fresh memory aligned to kHugePage, or null.
+    static char* mapAligned(std::size_t bytes) {
+        const std::size_t reserved = bytes + kHugePage;
+        void* raw =
+            mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) {
+            return nullptr;
+        }
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+        const std::size_t head = aligned - start;
+        if (head > 0) {
+            munmap(raw, head);
+        }
+        if (const std::size_t tail = reserved - head - bytes; tail > 0) {
+            munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+        }
+        auto* base = reinterpret_cast<char*>(aligned);
+#if defined(MADV_HUGEPAGE)
+        madvise(base, bytes, MADV_HUGEPAGE); // only advice: without it the chunk works the same
+#endif
+        return base;
+    }
+#endif
+
+    static void freeChunk(Chunk& chunk) {
+        if (chunk.base == nullptr) {
+            return;
+        }
+#if defined(__linux__)
+        if (chunk.mapped) {
+            munmap(chunk.base, chunk.bytes);
+            chunk = Chunk{};
+            return;
+        }
+#endif
+        ::operator delete (chunk.base, std::align_val_t{alignof(CompactText)});
+        chunk = Chunk{};
+    }
+
+    std::vector<Chunk> chunks_;
+    std::size_t current_ = 0;
+    std::size_t lastBytes_ = 0;
+};
 
 // Columns of cells, each as long as its last written row. By column, because a run is built by
 // reading the grid column after column.
 class CellStore {
 public:
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    ~CellStore() {
+        for (Column& column : columns_) {
+            std::destroy_n(column.cells, column.size);
+        }
+    }
+
     std::string_view get(int column, int row) const {
         const auto c = static_cast<std::size_t>(column);
         const auto r = static_cast<std::size_t>(row);
-        if (c >= columns_.size() || r >= columns_[c].size()) {
+        if (c >= columns_.size() || r >= columns_[c].size) {
             return {};
         }
-        return columns_[c][r].view();
+        return columns_[c].cells[r].view();
     }
 
     void getColumn(int column, int firstRow, std::span<std::string_view> views) const {
         const auto c = static_cast<std::size_t>(column);
         const auto first = static_cast<std::size_t>(firstRow);
         std::size_t stored = 0;
-        if (c < columns_.size() && first < columns_[c].size()) {
-            const std::vector<CompactText>& cells = columns_[c];
-            stored = std::min(views.size(), cells.size() - first);
+        if (c < columns_.size() && first < columns_[c].size) {
+            const CompactText* cells = columns_[c].cells + first;
+            stored = std::min(views.size(), columns_[c].size - first);
             for (std::size_t k = 0; k < stored; ++k) {
-                views[k] = cells[first + k].view();
+                views[k] = cells[k].view();
             }
         }
         std::fill(views.begin() + static_cast<std::ptrdiff_t>(stored), views.end(),
@@ -141,12 +327,15 @@ public:
         const auto last = static_cast<std::size_t>(lastRow);
         for (auto c = static_cast<std::size_t>(firstColumn);
              c <= static_cast<std::size_t>(lastColumn); ++c) {
-            if (c >= columns_.size() || last >= columns_[c].size()) {
+            if (c >= columns_.size() || last >= columns_[c].size) {
                 return true; // a cell never written is empty
             }
-            const std::vector<CompactText>& cells = columns_[c];
+            const Column& column = columns_[c];
+            if (column.empties == 0) {
+                continue; // every stored cell holds a text
+            }
             for (std::size_t r = first; r <= last; ++r) {
-                if (cells[r].empty()) {
+                if (column.cells[r].empty()) {
                     return true;
                 }
             }
@@ -158,13 +347,21 @@ public:
     void set(int column, int row, std::string_view text, int shownRows) {
         const auto c = static_cast<std::size_t>(column);
         const auto r = static_cast<std::size_t>(row);
-        if (c >= columns_.size() || r >= columns_[c].size()) {
+        if (c >= columns_.size() || r >= columns_[c].size) {
             if (text.empty()) {
                 return; // a cell never written already reads as empty
             }
-            grow(c, r, shownRows);
+            Column& cells = reserve(c, r + 1, shownRows);
+            extendEmpty(cells, r);
+            CompactText::constructAt(cells.cells + r, text);
+            cells.size = r + 1;
+            return;
         }
-        columns_[c][r].assign(text);
+        Column& cells = columns_[c];
+        CompactText& cell = cells.cells[r];
+        cells.empties -= cell.empty() ? 1 : 0;
+        cell.assign(text);
+        cells.empties += text.empty() ? 1 : 0;
     }
 
     // texts[k] goes to (column, firstRow + k).
@@ -177,36 +374,85 @@ public:
             --stored; // trailing empty texts beyond the column need no room
         }
         if (stored > 0) {
-            grow(c, first + stored - 1, shownRows);
+            reserve(c, first + stored, shownRows);
         }
         if (c >= columns_.size()) {
             return;
         }
-        std::vector<CompactText>& cells = columns_[c];
-        const std::size_t end = std::min(cells.size(), first + texts.size());
-        for (std::size_t r = first; r < end; ++r) {
-            cells[r].assign(texts[r - first]);
+        Column& cells = columns_[c];
+        // Rows already stored are written over; rows beyond are made once, straight from the
+        // texts, up to the last text that is not empty.
+        const std::size_t overEnd = std::min(cells.size, first + texts.size());
+        std::size_t emptiesOut = 0;
+        std::size_t emptiesIn = 0;
+        for (std::size_t r = first; r < overEnd; ++r) {
+            CompactText& cell = cells.cells[r];
+            emptiesOut += cell.empty() ? 1 : 0;
+            cell.assign(texts[r - first]);
+            emptiesIn += texts[r - first].empty() ? 1 : 0;
         }
+        const std::size_t newEnd = first + stored;
+        if (newEnd > cells.size) {
+            extendEmpty(cells, first);
+            for (std::size_t r = std::max(cells.size, first); r < newEnd; ++r) {
+                CompactText::constructAt(cells.cells + r, texts[r - first]);
+                emptiesIn += texts[r - first].empty() ? 1 : 0;
+            }
+            cells.size = newEnd;
+        }
+        cells.empties = cells.empties - emptiesOut + emptiesIn;
     }
 
 private:
-    // Makes (c, r) stored. A column that must grow to hold a shown row is given room for all
-    // shown rows at once, because it is usually being filled row after row.
-    void grow(std::size_t c, std::size_t r, int shownRows) {
+    struct Column {
+        CompactText* cells = nullptr;
+        std::size_t size = 0;     // cells made, from row 0
+        std::size_t capacity = 0; // cells the block has room for
+        std::size_t empties = 0;  // made cells that hold the empty text
+        CellArena::Block block;
+    };
+
+    // Makes column c hold room for `rows` cells. A column that must grow to hold a shown row is
+    // given room for all shown rows at once, because it is usually being filled row after row;
+    // otherwise it grows to at least twice its room, as a vector does.
+    Column& reserve(std::size_t c, std::size_t rows, int shownRows) {
         if (c >= columns_.size()) {
             columns_.resize(c + 1);
         }
-        std::vector<CompactText>& cells = columns_[c];
-        const auto shown = static_cast<std::size_t>(shownRows);
-        if (r >= cells.capacity() && r < shown) {
-            cells.reserve(shown);
+        Column& column = columns_[c];
+        if (rows <= column.capacity) {
+            return column;
         }
-        if (r >= cells.size()) {
-            cells.resize(r + 1);
+        const auto shown = static_cast<std::size_t>(shownRows);
+        const std::size_t capacity = rows <= shown ? shown : std::max(rows, 2 * column.capacity);
+        const CellArena::Block block = arena_.allocate(capacity);
+        if (column.size > 0) {
+            // A text is its 16 bytes: the old cells are moved by copying them, and their block
+            // is given back without destroying them.
+            std::memcpy(static_cast<void*>(block.cells), column.cells,
+                        column.size * sizeof(CompactText));
+        }
+        if (column.cells != nullptr) {
+            arena_.release(column.block);
+        }
+        column.cells = block.cells;
+        column.block = block;
+        column.capacity = capacity;
+        return column;
+    }
+
+    // Makes the rows from the column's end up to `row` (not included) empty cells.
+    static void extendEmpty(Column& column, std::size_t row) {
+        if (row > column.size) {
+            std::memset(static_cast<void*>(column.cells + column.size), 0,
+                        (row - column.size) * sizeof(CompactText));
+            column.empties += row - column.size;
+            column.size = row;
         }
     }
 
-    std::vector<std::vector<CompactText>> columns_;
+    CellArena arena_; // declared first, so that the columns' texts go before their memory
+    std::vector<Column> columns_;
 };
 
 // Out of line so that the checks on every cell read and write stay a compare and a branch.
