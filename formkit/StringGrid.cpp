@@ -173,6 +173,29 @@ public:
         return {at, current_};
     }
 
+    // Gives the system back the memory past the last block of the chunk being cut from, up to
+    // the end of its large page: the first write to a large page makes all of it resident, and
+    // a store that stops growing would otherwise keep up to 2 MB it never uses. Called when a
+    // series of writes ends; does nothing when no block was cut since the last call.
+    void trimTail() {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+        if (chunks_.empty()) {
+            return;
+        }
+        Chunk& chunk = chunks_[current_];
+        if (!chunk.mapped || chunk.used == chunk.trimmedAt) {
+            return;
+        }
+        chunk.trimmedAt = chunk.used;
+        const std::size_t from = (chunk.used + kSmallPage - 1) / kSmallPage * kSmallPage;
+        const std::size_t to =
+            std::min(chunk.bytes, (chunk.used + kHugePage - 1) / kHugePage * kHugePage);
+        if (from < to) {
+            madvise(chunk.base + from, to - from, MADV_DONTNEED); // reads back as zeros
+        }
+#endif
+    }
+
     void release(const Block& block) {
         Chunk& chunk = chunks_[block.chunk];
         if (--chunk.blocks > 0) {
@@ -180,6 +203,7 @@ public:
         }
         if (block.chunk == current_) {
             chunk.used = 0; // the chunk being cut from starts again at its beginning
+            chunk.trimmedAt = 0;
         } else {
             freeChunk(chunk);
         }
@@ -192,10 +216,12 @@ private:
         std::size_t used = 0;
         std::size_t blocks = 0;
         bool mapped = false;
+        std::size_t trimmedAt = 0; // `used` when the tail was last given back
     };
 
     static constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kSmallPage = std::size_t{4} << 10;
 
     void newChunk(std::size_t atLeast) {
         std::size_t bytes = kFirstChunk;
@@ -342,6 +368,9 @@ public:
         }
         return false;
     }
+
+    // Called when a series of writes ends.
+    void settle() { arena_.trimTail(); }
 
     // shownRows: the displayed row count, a hint for growing columns.
     void set(int column, int row, std::string_view text, int shownRows) {
@@ -506,6 +535,7 @@ public:
             changedWhileHeld_ = true;
             return;
         }
+        store_.settle();
         if (column >= colCount_ || row >= rowCount_) {
             return;
         }
@@ -533,6 +563,7 @@ public:
             return;
         }
         changedWhileHeld_ = false;
+        store_.settle();
         const int columns = colCount_ - 1;
         const int rows = rowCount_ - 1;
         if (columns > 0) {
