@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -193,6 +194,78 @@ TEST(StringGrid, AColumnReadGivesEveryRowsTextWrittenOrNot) {
     EXPECT_THROW(grid.ReadColumnUtf8(-1, 0, views), formkit::Error);
     EXPECT_THROW(grid.ReadColumnUtf8(1, std::numeric_limits<int>::max() - 1, views),
                  formkit::Error);
+}
+
+// Columns get their room as they grow past it, moving their texts, and share their memory with
+// other columns: every text comes back as last written, whatever its length and path.
+TEST(StringGrid, ALargeStoreKeepsEveryTextThroughGrowthAndRewrites) {
+    formkit::StringGrid grid;
+    grid.SetColCount(40);
+    grid.SetRowCount(1002);
+    const int columns = 300;
+    const int rows = 1300; // past the shown rows, so the columns move to larger room
+    std::vector<std::vector<std::string>> expected(columns, std::vector<std::string>(rows));
+    const std::string pattern = "0123456789абвгґдеєжзиіїйклмн"; // several bytes per letter
+    const auto textFor = [&](int column, int row, int round) {
+        const auto size = static_cast<std::size_t>((column * 7 + row * 3 + round * 5) % 23);
+        std::string text = pattern.substr(static_cast<std::size_t>(column % 5), size);
+        return text;
+    };
+    const auto writeColumn = [&](int column, int firstRow, int lastRow, int round) {
+        std::vector<std::string> texts;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            texts.push_back(textFor(column, row, round));
+            expected[column][row] = texts.back();
+        }
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        grid.SetColumnUtf8(column, firstRow, views);
+    };
+    for (int column = 0; column < columns; ++column) {
+        grid.SetCellUtf8(column, 0, std::to_string(column));
+        expected[column][0] = std::to_string(column);
+    }
+    {
+        formkit::StringGrid::BulkUpdate update(grid);
+        for (int column = 0; column < columns; ++column) {
+            writeColumn(column, 1, 600, 0);
+        }
+    }
+    for (int column = 0; column < columns; ++column) {
+        if (column % 2 == 0) {
+            writeColumn(column, 601, rows - 1, 1); // grows past the shown rows
+        } else if (column % 3 == 0) {
+            for (int row = rows - 1; row > 600; row -= 7) { // single cells far below the end
+                expected[column][row] = textFor(column, row, 2);
+                grid.SetCellUtf8(column, row, expected[column][row]);
+            }
+        }
+        if (column % 5 == 0) {
+            writeColumn(column, 100, 400, 3); // written over: long, short and empty texts swap
+        }
+    }
+    const std::string filler(1, '9');
+    for (int column = 0; column < columns; column += 4) {
+        // Every empty data cell filled again, so these columns have none left.
+        for (int row = 1; row < rows; ++row) {
+            if (expected[column][row].empty()) {
+                expected[column][row] = filler;
+                grid.SetCellUtf8(column, row, filler);
+            }
+        }
+    }
+
+    std::vector<std::string_view> views(static_cast<std::size_t>(rows));
+    for (int column = 0; column < columns; ++column) {
+        grid.ReadColumnUtf8(column, 0, views);
+        bool anyEmpty = false;
+        for (int row = 0; row < rows; ++row) {
+            ASSERT_EQ(views[static_cast<std::size_t>(row)], expected[column][row])
+                << "cell " << column << ", " << row;
+            anyEmpty |= row > 0 && expected[column][row].empty();
+        }
+        EXPECT_EQ(grid.AnyCellEmpty(column, 1, column, rows - 1), anyEmpty) << "column " << column;
+    }
+    EXPECT_EQ(grid.CellView(7, 999), expected[7][999]);
 }
 
 TEST(StringGrid, AnyCellEmptyLooksAtEveryCellOfTheRectangleOnly) {
