@@ -17,8 +17,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -235,7 +237,10 @@ private:
         if (bytes >= kHugePage) {
             bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
             chunk.bytes = bytes;
-            chunk.base = mapAligned(bytes);
+            chunk.base = keptChunks().take(bytes);
+            if (chunk.base == nullptr) {
+                chunk.base = mapAligned(bytes);
+            }
             chunk.mapped = chunk.base != nullptr;
         }
 #endif
@@ -263,6 +268,50 @@ private:
     }
 
 #if defined(__linux__)
+    // Large chunks given back by one store, kept for the next up to kKeptBytes in all, as the C
+    // library keeps memory it has been given back: a grid made again after another of its size
+    // is gone does not fault its memory in again. Shared by every store, so it is locked.
+    class KeptChunks {
+    public:
+        // A kept chunk of exactly `bytes` bytes, or null.
+        char* take(std::size_t bytes) {
+            const std::lock_guard lock(mutex_);
+            const auto found = std::find_if(chunks_.begin(), chunks_.end(),
+                                            [&](const auto& kept) { return kept.second == bytes; });
+            if (found == chunks_.end()) {
+                return nullptr;
+            }
+            char* base = found->first;
+            total_ -= bytes;
+            chunks_.erase(found);
+            return base;
+        }
+
+        // Whether the chunk was kept; if not, the caller gives it back to the system.
+        bool keep(char* base, std::size_t bytes) {
+            const std::lock_guard lock(mutex_);
+            if (total_ + bytes > kKeptBytes) {
+                return false;
+            }
+            total_ += bytes;
+            chunks_.emplace_back(base, bytes);
+            return true;
+        }
+
+    private:
+        static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+
+        std::mutex mutex_;
+        std::vector<std::pair<char*, std::size_t>> chunks_;
+        std::size_t total_ = 0;
+    };
+
+    // Never destroyed: a grid may be destroyed after the program's static objects.
+    static KeptChunks& keptChunks() {
+        static auto* kept = new KeptChunks;
+        return *kept;
+    }
+
     // bytes (a multiple of kHugePage) of fresh memory aligned to kHugePage, or null.
     static char* mapAligned(std::size_t bytes) {
         const std::size_t reserved = bytes + kHugePage;
@@ -294,7 +343,9 @@ private:
         }
 #if defined(__linux__)
         if (chunk.mapped) {
-            munmap(chunk.base, chunk.bytes);
+            if (!keptChunks().keep(chunk.base, chunk.bytes)) {
+                munmap(chunk.base, chunk.bytes);
+            }
             chunk = Chunk{};
             return;
         }
