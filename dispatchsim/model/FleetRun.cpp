@@ -360,8 +360,12 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
 
 void FleetRun::prefetchCar(LegKey key) const {
     const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
-    __builtin_prefetch(&Avtos[k]);
+    // A car record spans two cache lines; the tick reads both.
+    const char* const car = reinterpret_cast<const char*>(&Avtos[k]);
+    __builtin_prefetch(car);
+    __builtin_prefetch(car + sizeof(Avto) - 1);
     __builtin_prefetch(&carLegs[k]);
+    Disp->PrefetchNumberIndex(static_cast<int>(key >> 32));
 }
 
 void FleetRun::prefetchOrders(LegKey key) const {
