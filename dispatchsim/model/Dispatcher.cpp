@@ -72,10 +72,12 @@ void Dispatcher::indexNumber(int number, std::size_t s) {
         return;
     if (slotByNumber.empty())
         firstIndexed = number;
-    // Numbers grow, so the offset is at least the index's size. Wide gaps would make the index
-    // outgrow the list: searching serves such a list until the next compaction.
+    // Numbers grow, so the offset is at least the index's size. The numbers listed span some
+    // four times the list in a busy run (a car's queue holds older orders than the rest); wider
+    // gaps would make the index outgrow the list, and searching serves such a list until the
+    // next compaction.
     const auto offset = static_cast<std::size_t>(std::int64_t{number} - firstIndexed);
-    if (offset > 2 * entries.size() + 1024 || s >= kNotIndexed) {
+    if (offset > 16 * entries.size() + 1024 || s >= kNotIndexed) {
         indexed = false;
         slotByNumber.clear();
         return;
