@@ -56,6 +56,44 @@ std::size_t Dispatcher::slot(int i) const {
 }
 
 std::size_t Dispatcher::slotOfNumber(int number) const {
+    if (!indexed)
+        return searchNumber(number);
+    const std::int64_t offset = std::int64_t{number} - firstIndexed;
+    if (offset < 0 || offset >= static_cast<std::int64_t>(slotByNumber.size()))
+        throwNotListed(number);
+    const std::uint32_t s = slotByNumber[static_cast<std::size_t>(offset)];
+    if (s == kNotIndexed || entries[s].State == Listing::Gone)
+        throwNotListed(number);
+    return s;
+}
+
+void Dispatcher::indexNumber(int number, std::size_t s) {
+    if (!indexed)
+        return;
+    if (slotByNumber.empty())
+        firstIndexed = number;
+    // Numbers grow, so the offset is at least the index's size. The numbers listed span some
+    // four times the list in a busy run (a car's queue holds older orders than the rest); wider
+    // gaps would make the index outgrow the list, and searching serves such a list until the
+    // next compaction.
+    const auto offset = static_cast<std::size_t>(std::int64_t{number} - firstIndexed);
+    if (offset > 16 * entries.size() + 1024 || s >= kNotIndexed) {
+        indexed = false;
+        slotByNumber.clear();
+        return;
+    }
+    slotByNumber.resize(offset + 1, kNotIndexed);
+    slotByNumber[offset] = static_cast<std::uint32_t>(s);
+}
+
+void Dispatcher::rebuildNumberIndex() {
+    slotByNumber.clear();
+    indexed = true;
+    for (std::size_t s = 0; s < entries.size() && indexed; ++s)
+        indexNumber(entries[s].Number, s);
+}
+
+std::size_t Dispatcher::searchNumber(int number) const {
     // Numbers grow along the store with gaps only where orders were dropped, so one guess from
     // the numbers at the ends of the range lands near the entry, and a gallop from there brackets
     // it. The range starts at the previous find, as the tick finishes orders in number order.
@@ -107,6 +145,16 @@ void Dispatcher::throwNotListed(int number) {
 void Dispatcher::PrefetchOrderNumber(int number, int car) const {
     if (car >= 0 && car < CountAvto)
         __builtin_prefetch(&carOrders[static_cast<std::size_t>(car)]);
+    if (indexed) {
+        // The index entry was asked for by PrefetchNumberIndex and has come by now.
+        const std::int64_t offset = std::int64_t{number} - firstIndexed;
+        if (offset >= 0 && offset < static_cast<std::int64_t>(slotByNumber.size())) {
+            const std::uint32_t s = slotByNumber[static_cast<std::size_t>(offset)];
+            if (s != kNotIndexed)
+                __builtin_prefetch(&entries[s]);
+        }
+        return;
+    }
     if (entries.size() < 2)
         return;
     const std::int64_t first = numbers.front();
@@ -119,6 +167,12 @@ void Dispatcher::PrefetchOrderNumber(int number, int car) const {
                                              static_cast<double>(last - first));
     __builtin_prefetch(&numbers[at]);
     __builtin_prefetch(&entries[at]);
+}
+
+void Dispatcher::PrefetchNumberIndex(int number) const {
+    const std::int64_t offset = std::int64_t{number} - firstIndexed;
+    if (indexed && offset >= 0 && offset < static_cast<std::int64_t>(slotByNumber.size()))
+        __builtin_prefetch(&slotByNumber[static_cast<std::size_t>(offset)]);
 }
 
 int Dispatcher::GetOrderMark(int i) const {
@@ -155,6 +209,7 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
 
     entries.push_back(Entry{number, from, to, car, orders.Added, Listing::Listed});
     numbers.push_back(number);
+    indexNumber(number, entries.size() - 1);
     ++CountOrder;
     if (listedCountsBuilt) {
         // The new position j counts itself and the positions j - lowbit(j) + 1 .. j - 1.
@@ -219,6 +274,7 @@ void Dispatcher::compact() {
     listedCounts.clear();
     listedCountsBuilt = false;
     searchFrom = 0;
+    rebuildNumberIndex();
 }
 
 void Dispatcher::buildListedCounts() const {

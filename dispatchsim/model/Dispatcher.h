@@ -34,6 +34,9 @@ public:
     // Asks the memory for the store entry where FinishOrderNumber(number) will most likely look,
     // and for what it keeps of the car, ahead of time; changes nothing.
     void PrefetchOrderNumber(int number, int car) const;
+    // The step before PrefetchOrderNumber: asks for where the store position of that number is
+    // kept, so that PrefetchOrderNumber finds it come; changes nothing.
+    void PrefetchNumberIndex(int number) const;
     int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
     int OrderDistAt(int i) const;    // the same for the order at list index i
     // Drops every finished entry from the list. The entries are marked gone at once and moved
@@ -93,6 +96,9 @@ private:
     [[noreturn]] static void throwNotListed(int number);
     void finishSlot(std::size_t s);
     void compact();
+    void indexNumber(int number, std::size_t s);
+    void rebuildNumberIndex();
+    std::size_t searchNumber(int number) const; // slotOfNumber without the index
     // The count of listed entries among store positions, kept only while gone entries exist.
     void buildListedCounts() const;
     void countListed(std::size_t s, int change);
@@ -125,6 +131,13 @@ private:
     mutable std::vector<int> listedCounts;
     mutable bool listedCountsBuilt = false;
     mutable std::size_t searchFrom = 0;
+    // The store position of each number from firstIndexed on (kNotIndexed where none), so that
+    // finding an order by its number reads memory once. Kept while the numbers are dense, as the
+    // run gives them; a list whose numbers leave wide gaps is searched instead.
+    static constexpr std::uint32_t kNotIndexed = 0xFFFF'FFFF;
+    std::vector<std::uint32_t> slotByNumber;
+    int firstIndexed = 0;
+    bool indexed = true;
 
     std::vector<CarOrders> carOrders;
     std::vector<Destination> destinations;

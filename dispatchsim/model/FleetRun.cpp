@@ -360,8 +360,12 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
 
 void FleetRun::prefetchCar(LegKey key) const {
     const auto k = static_cast<std::size_t>(key & 0xFFFF'FFFF);
-    __builtin_prefetch(&Avtos[k]);
+    // A car record spans two cache lines; the tick reads both.
+    const char* const car = reinterpret_cast<const char*>(&Avtos[k]);
+    __builtin_prefetch(car);
+    __builtin_prefetch(car + sizeof(Avto) - 1);
     __builtin_prefetch(&carLegs[k]);
+    Disp->PrefetchNumberIndex(static_cast<int>(key >> 32));
 }
 
 void FleetRun::prefetchOrders(LegKey key) const {
@@ -386,6 +390,30 @@ void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& re
     const auto k = static_cast<int>(key & 0xFFFF'FFFF);
     Avto& car = Avtos[static_cast<std::size_t>(k)];
     const CarLeg leg = carLegs[static_cast<std::size_t>(k)];
+    std::string_view said;
+    if (car.GetState() == kToPickup) {
+        car.SetState(kToDestination);
+        startLeg(k, leg.number, leg.km, LegMinutes(leg.km, car.GetVelocity()), false);
+        said = " прибуло на місце призначення.";
+    } else if (car.GetState() == kToDestination) {
+        Disp->FinishOrderNumber(leg.number);
+        SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
+        car.PopZ();
+        if (car.GetCountZ() != 0) {
+            car.SetState(kToPickup);
+            said = " виконало замовлення і поїхало на нове.";
+            // The new head stands later in the list, so this pass counts its first minute.
+            const int km = car.HeadKm();
+            startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
+        } else {
+            car.SetState(kFree);
+            car.SetTimeLeft(0);
+            freeCars.add(k);
+            said = " виконало замовлення і повернулось на базу.";
+        }
+        ++DoneZ;
+    }
+
     // The report's earlier lines are written over, so that their storage serves again.
     if (lines == report.log.size())
         report.log.emplace_back();
@@ -394,32 +422,18 @@ void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& re
         const char* const later = report.log[lines + kLineAhead].data();
         __builtin_prefetch(later, 1);
         __builtin_prefetch(later + 64, 1);
+        __builtin_prefetch(later + 128, 1);
     }
+    // The car's number is spelled in place, and the line written in one copy.
+    std::array<char, 16> digits{};
+    const auto spelled = std::to_chars(digits.data(), digits.data() + digits.size(), k + 1);
+    const auto digitCount = static_cast<std::size_t>(spelled.ptr - digits.data());
     std::string& line = report.log[lines++];
-    line.assign(stamp);
-    line += std::to_string(k + 1);
-    if (car.GetState() == kToPickup) {
-        car.SetState(kToDestination);
-        startLeg(k, leg.number, leg.km, LegMinutes(leg.km, car.GetVelocity()), false);
-        line += " прибуло на місце призначення.";
-    } else if (car.GetState() == kToDestination) {
-        Disp->FinishOrderNumber(leg.number);
-        SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
-        car.PopZ();
-        if (car.GetCountZ() != 0) {
-            car.SetState(kToPickup);
-            line += " виконало замовлення і поїхало на нове.";
-            // The new head stands later in the list, so this pass counts its first minute.
-            const int km = car.HeadKm();
-            startLeg(k, car.Head(), km, LegMinutes(km, car.GetVelocity()), true);
-        } else {
-            car.SetState(kFree);
-            car.SetTimeLeft(0);
-            freeCars.add(k);
-            line += " виконало замовлення і повернулось на базу.";
-        }
-        ++DoneZ;
-    }
+    line.resize(stamp.size() + digitCount + said.size());
+    char* out = line.data();
+    out = std::copy(stamp.begin(), stamp.end(), out);
+    out = std::copy(digits.data(), spelled.ptr, out);
+    std::copy(said.begin(), said.end(), out);
 }
 
 TickReport FleetRun::tick() {

@@ -194,6 +194,62 @@ TEST(Dispatcher, ListIndexesStayRightWhileFinishedEntriesWaitToBeMovedOut) {
     EXPECT_THROW(disp.GetOrderNumber(disp.GetCountOrder()), std::out_of_range);
 }
 
+TEST(Dispatcher, OrdersAreFoundByTheirNumbersDenseOrFarApart) {
+    // Close numbers are found through an index by number, numbers far apart by a search; both
+    // must find every listed order, refuse every other number, and survive the compaction.
+    struct Case {
+        const char* name;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {"dense", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"small gaps", {3, 4, 9, 10, 40, 41, 42, 60}},
+        {"wide gaps", {1, 2, 5000, 5001, 1'000'000, 1'000'001, 2'000'000'000, 2'000'000'001}},
+        {"wide gap first", {7, 100'000, 100'001, 100'002, 100'003, 100'004, 100'005, 100'006}},
+    };
+    const DistRows rows = Uniform(4, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dispatcher disp(4, 4, Flat(rows), 2);
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            disp.AddOrder(static_cast<int>(i) % 5, (static_cast<int>(i) + 1) % 5,
+                          static_cast<int>(i) % 4, c.numbers[i]);
+        std::vector<int> listed = c.numbers;
+        // Three rounds: the first and the last finished, then enough to move the gone out.
+        const std::vector<int> finishing[] = {{c.numbers[0], c.numbers[7]},
+                                              {c.numbers[2], c.numbers[3], c.numbers[5]},
+                                              {c.numbers[1]}};
+        for (const std::vector<int>& round : finishing) {
+            for (const int n : round)
+                disp.FinishOrderNumber(n);
+            disp.RemoveDone();
+            std::erase_if(listed, [&](int n) {
+                return std::find(round.begin(), round.end(), n) != round.end();
+            });
+            EXPECT_EQ(Numbers(disp), listed);
+            for (const int n : c.numbers) {
+                const bool isListed = std::find(listed.begin(), listed.end(), n) != listed.end();
+                if (isListed) {
+                    EXPECT_EQ(disp.OrderDist(n), 2) << n;
+                } else {
+                    EXPECT_THROW(disp.OrderDist(n), std::out_of_range) << n;
+                }
+                // The number just below each one is listed only if it was added.
+                const bool belowAdded =
+                    std::find(c.numbers.begin(), c.numbers.end(), n - 1) != c.numbers.end();
+                if (!belowAdded) {
+                    EXPECT_THROW(disp.OrderDist(n - 1), std::out_of_range) << n - 1;
+                }
+            }
+        }
+        // Numbers after the listed ones are still added and found.
+        const int later = listed.back() + 3;
+        disp.AddOrder(1, 2, 0, later);
+        EXPECT_EQ(disp.OrderDist(later), 2);
+        EXPECT_THROW(disp.OrderDist(later - 1), std::out_of_range);
+    }
+}
+
 TEST(Dispatcher, NearestAvtoInALargeCityMatchesAWalkOfTheList) {
     // Many destinations in use and few distinct distances: the nearest destinations are walked
     // first and ties are many. Some distances are out of reach.
