@@ -9,13 +9,10 @@
 #include "formkit/testing/Accessible.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QtGlobal>
 
 namespace dispatchsim::testing {
 namespace {
@@ -23,22 +20,18 @@ namespace {
 using AccessibleTrees = FleetWindowTest;
 
 TEST_F(AccessibleTrees, OfBothWindowsAndAMessageBox) {
-    QString report;
-    const auto section = [&](const QString& title, QObject* root) {
-        report += QStringLiteral("## %1\n\n").arg(title) + formkit::testing::AccessibleTree(root) +
-                  QLatin1Char('\n');
-    };
+    formkit::testing::AccessibleTreeReport report;
 
     ShowConfiguration();
     Click(form1->BtRandom);
     form1->Sg->setFocus();
-    section(QStringLiteral("Configuration window, after the random fill"), form1.get());
+    report.Add(QStringLiteral("Configuration window, after the random fill"), form1.get());
 
     boxes.reset(); // a real box, read while it is open
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        section(QStringLiteral("Message box"), box);
+        report.Add(QStringLiteral("Message box"), box);
         box->button(QMessageBox::Ok)->click();
     });
     formkit::ShowMessage(form1.get(), QStringLiteral("Впевніться що всі дані введені вірно!"));
@@ -51,13 +44,10 @@ TEST_F(AccessibleTrees, OfBothWindowsAndAMessageBox) {
     Tick(2);
     Click(form2->BtAddZ);
     ASSERT_TRUE(form2->PnOrder->isVisible());
-    section(QStringLiteral("Operation window, a run at 00:05 with the order panel open"),
-            form2.get());
+    report.Add(QStringLiteral("Operation window, a run at 00:05 with the order panel open"),
+               form2.get());
 
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
-    QFile file(QDir(folder).filePath(QStringLiteral("dispatchsim-accessible-tree.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(report.toUtf8());
+    EXPECT_TRUE(report.Save(QStringLiteral("dispatchsim-accessible-tree.txt")));
 }
 
 } // namespace

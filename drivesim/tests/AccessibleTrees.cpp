@@ -9,12 +9,9 @@
 #include "formkit/testing/Accessible.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QtGlobal>
 
 namespace drivesim::testing {
 namespace {
@@ -22,18 +19,14 @@ namespace {
 using AccessibleTrees = WindowTest;
 
 TEST_F(AccessibleTrees, OfHelpAboutAndAMessageBox) {
-    QString report;
-    const auto section = [&](const QString& title, QObject* root) {
-        report += QStringLiteral("## %1\n\n").arg(title) + formkit::testing::AccessibleTree(root) +
-                  QLatin1Char('\n');
-    };
+    formkit::testing::AccessibleTreeReport report;
     ShowMainWindow();
 
     for (formkit::Form* window :
          {static_cast<formkit::Form*>(form2.get()), static_cast<formkit::Form*>(form3.get())}) {
         QTimer::singleShot(0, [&, window] {
-            section(window->Caption() + QStringLiteral(", shown modal over the main window"),
-                    window);
+            report.Add(window->Caption() + QStringLiteral(", shown modal over the main window"),
+                       window);
             window->Close();
         });
         window->ShowModal();
@@ -43,16 +36,13 @@ TEST_F(AccessibleTrees, OfHelpAboutAndAMessageBox) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        section(QStringLiteral("Message box"), box);
+        report.Add(QStringLiteral("Message box"), box);
         box->button(QMessageBox::Ok)->click();
     });
     formkit::ShowMessage(form1.get(), QStringLiteral("Зупиніться!!! Заправка на ходу неможлива"));
     formkit::SetBoxHook(recorder);
 
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
-    QFile file(QDir(folder).filePath(QStringLiteral("drivesim-accessible-tree.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(report.toUtf8());
+    EXPECT_TRUE(report.Save(QStringLiteral("drivesim-accessible-tree.txt")));
 }
 
 } // namespace

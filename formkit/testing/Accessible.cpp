@@ -2,9 +2,12 @@
 
 #include <QAccessibleInterface>
 #include <QAccessibleValueInterface>
+#include <QDir>
+#include <QFile>
 #include <QMetaEnum>
 #include <QObject>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <ostream>
 
@@ -122,6 +125,17 @@ QString AccessibleTree(QObject* root) {
         describe(element, 0, lines);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void AccessibleTreeReport::Add(const QString& title, QObject* root) {
+    text_ += QStringLiteral("## %1\n\n").arg(title) + AccessibleTree(root) + QLatin1Char('\n');
+}
+
+bool AccessibleTreeReport::Save(const QString& fileName) const {
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
+    QFile file(QDir(folder).filePath(fileName));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text_.toUtf8()) == text_.toUtf8().size();
 }
 
 AccessibilityEvents::AccessibilityEvents() {

@@ -32,6 +32,18 @@ AccessibleView Read(QObject* object);
 // States worth hearing follow in brackets (invisible, unavailable, focused).
 QString AccessibleTree(QObject* root);
 
+// Trees of several windows under their titles, for a person to read: saved as UTF-8 text in the
+// folder SCREENSHOT_DIR names (the working folder without it), beside the screenshots.
+class AccessibleTreeReport {
+public:
+    void Add(const QString& title, QObject* root);
+    // True when the file was written.
+    bool Save(const QString& fileName) const;
+
+private:
+    QString text_;
+};
+
 // Qt sends accessibility events only while a screen reader is connected; the offscreen platform
 // never connects one. While an object of this class lives, accessibility is switched on as a
 // reader would switch it on, and every event is recorded instead of being sent anywhere.
