@@ -1,4 +1,5 @@
 #include "formkit/Accessibility.h"
+#include "formkit/detail/PlainText.h"
 
 #include "formkit/Form.h"
 #include "formkit/LogMemo.h"
@@ -132,38 +133,6 @@ private:
     }
 };
 
-// A piece of a log memo's text, whole lines, for Qt's own boundary rules
-// (QAccessibleTextInterface's textBeforeOffset, textAtOffset and textAfterOffset).
-class TextPiece : public QAccessibleTextInterface {
-public:
-    explicit TextPiece(QString text) : text_(std::move(text)) {}
-
-    QString text(int startOffset, int endOffset) const override {
-        return text_.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-
-private:
-    QString text_;
-};
-
 int toInt(qsizetype value) {
     return static_cast<int>(std::clamp<qsizetype>(value, -1, std::numeric_limits<int>::max()));
 }
@@ -292,7 +261,7 @@ private:
         for (;;) {
             const qsizetype begin = log.LineStart(first);
             const qsizetype end = last < lastLine ? log.LineStart(last + 1) - 1 : count;
-            const TextPiece piece(log.Text(begin, end));
+            const detail::PlainText piece(log.Text(begin, end));
             const int inPiece = toInt(at - begin);
             // Qt's rule for the word or sentence at an offset never returns when a word or a
             // sentence ends at the end of its text: at the end of the lines taken, more are

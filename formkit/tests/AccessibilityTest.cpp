@@ -5,6 +5,7 @@
 #include "formkit/Form.h"
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"
+#include "formkit/detail/PlainText.h"
 #include "formkit/testing/Accessible.h"
 
 #include <QAccessible>
@@ -138,30 +139,7 @@ TEST(AccessibleReadOut, IsReadAsItsCaptionAndTheValueItShows) {
 }
 
 // Qt's own boundary rules over a whole text, as a reader gets them from a plain-text editor.
-class WholeText : public QAccessibleTextInterface {
-public:
-    explicit WholeText(QString text) : text_(std::move(text)) {}
-    QString text(int startOffset, int endOffset) const override {
-        return text_.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int*, int*) const override { return QString(); }
-
-private:
-    QString text_;
-};
+using WholeText = formkit::detail::PlainText;
 
 QAccessibleTextInterface* textOf(QObject* object) {
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
