@@ -1,20 +1,18 @@
 #include "formkit/LogMemo.h"
 
 #include "formkit/Accessibility.h"
+#include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStringEncoder>
 #include <QStyleHints>
@@ -23,8 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 namespace formkit {
@@ -37,80 +33,6 @@ constexpr int kMargin = 4;
 constexpr std::uint32_t kBlockUnits = 1u << 18;
 // Laid-out lines kept at most; the lines in view are far fewer.
 constexpr std::size_t kKeptLayouts = 2000;
-// The file is written in pieces of about this size.
-constexpr qsizetype kWritePiece = 1 << 20;
-
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-// Why a file could not be written, in the user's language. Qt's file errors carry the system's
-// text for errno (qt_error_string), so the text tells which errno it was.
-QString reasonFor(const QString& errorText) {
-    struct Reason {
-        int code;
-        const char* text;
-    };
-    static const std::array<Reason, 13> reasons{{
-        {ENOSPC, "немає місця на пристрої"},
-        {EDQUOT, "перевищено дискову квоту"},
-        {EFBIG, "файл завеликий"},
-        {EACCES, "немає дозволу на запис"},
-        {EPERM, "операцію не дозволено"},
-        {ENOENT, "такої папки немає"},
-        {ENOTDIR, "частина шляху не є папкою"},
-        {EROFS, "файлова система лише для читання"},
-        {EISDIR, "це папка, а не файл"},
-        {ENAMETOOLONG, "задовга назва файлу"},
-        {EIO, "помилка введення-виведення"},
-        {EMFILE, "забагато відкритих файлів"},
-        {ETXTBSY, "файл зайнятий"},
-    }};
-    for (const Reason& reason : reasons) {
-        if (errorText == qt_error_string(reason.code)) {
-            return QString::fromUtf8(reason.text);
-        }
-    }
-    if (errorText.isEmpty() || errorText == qt_error_string(0) ||
-        errorText == QLatin1String("Unknown error")) {
-        return QString();
-    }
-    return errorText;
-}
-
-[[noreturn]] void throwNotWritten(const QString& path, const QString& reason) {
-    if (reason.isEmpty()) {
-        throw Error(QStringLiteral("Не вдалося записати файл \"%1\".").arg(shown(path)));
-    }
-    throw Error(QStringLiteral("Не вдалося записати файл \"%1\": %2.").arg(shown(path), reason));
-}
-
-// Why QSaveFile could not open `path`. Two of its refusals are its own texts, not the system's.
-QString openFailureReason(const QString& path, const QString& errorText) {
-    const QFileInfo target(path);
-    if (target.isDir()) {
-        return QString::fromUtf8("це папка, а не файл");
-    }
-    if (target.exists() && !target.isWritable()) {
-        return QString::fromUtf8("файл лише для читання");
-    }
-    return reasonFor(errorText);
-}
-
-// Writes all of `bytes`; a short write is an error (the next write tells why).
-bool writeAll(QSaveFile& file, const char* bytes, qsizetype size, QString& errorText) {
-    while (size > 0) {
-        const qint64 written = file.write(bytes, size);
-        if (written <= 0) {
-            errorText = file.errorString();
-            return false;
-        }
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 enum class LogMemo::Move {
@@ -411,55 +333,25 @@ void LogMemo::SaveToFile(const QString& path) const {
     QStringEncoder encoder("windows-1251");
     if (!encoder.isValid()) {
         throw Error(QStringLiteral("Кодування Windows-1251 недоступне; файл \"%1\" не записано.")
-                        .arg(shown(path)));
+                        .arg(ShownPath(path)));
     }
-    // Unbuffered, so that a write the disk cannot take fails here and not unseen in a final
-    // flush; commit() then replaces the old file only after everything was written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throwNotWritten(path, openFailureReason(path, file.errorString()));
-    }
-    QByteArray piece(kWritePiece + 64, Qt::Uninitialized);
-    qsizetype used = 0;
-    QString errorText;
-    const auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        throwNotWritten(path, reason);
-    };
+    AtomicFile file(path);
+    QByteArray encoded;
     for (qsizetype i = 0; i < LineCount(); ++i) {
         const QStringView line = lineView(i);
-        const qsizetype needed = encoder.requiredSpace(line.size()) + 2;
-        if (used + needed > piece.size()) {
-            if (!writeAll(file, piece.constData(), used, errorText)) {
-                fail(reasonFor(errorText));
-            }
-            used = 0;
-            if (needed > piece.size()) {
-                piece.resize(needed);
-            }
-        }
-        char* end = encoder.appendToBuffer(piece.data() + used, line);
+        encoded.resize(encoder.requiredSpace(line.size()) + 2);
+        char* end = encoder.appendToBuffer(encoded.data(), line);
         if (encoder.hasError()) {
-            file.cancelWriting();
-            throw Error(QStringLiteral("Рядок %1 журналу має символ, якого немає в кодуванні "
-                                       "Windows-1251; файл \"%2\" не записано.")
-                            .arg(i + 1)
-                            .arg(shown(path)));
+            file.Fail(QStringLiteral("Рядок %1 журналу має символ, якого немає в кодуванні "
+                                     "Windows-1251; файл \"%2\" не записано.")
+                          .arg(i + 1)
+                          .arg(ShownPath(path)));
         }
         *end++ = '\r';
         *end++ = '\n';
-        used = end - piece.data();
+        file.Write(QByteArrayView(encoded.constData(), end - encoded.constData()));
     }
-    if (!writeAll(file, piece.constData(), used, errorText)) {
-        fail(reasonFor(errorText));
-    }
-    if (!file.flush()) {
-        fail(reasonFor(file.errorString()));
-    }
-    // commit() is where the old file is replaced: until it succeeds the old one stays as it was.
-    if (!file.commit()) {
-        throwNotWritten(path, reasonFor(file.errorString()));
-    }
+    file.Commit();
 }
 
 // --- The view -----------------------------------------------------------------------------

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+namespace formkit {
+
+// A file written whole or not at all. The bytes go to a temporary file beside the target,
+// unbuffered and in pieces of about 1 MB, each written in full, so that a disk that cannot take
+// them fails at once and not unseen in a final flush; Commit() replaces the target only after
+// everything was written. On any failure the temporary file is removed, the target is left as it
+// was, and formkit::Error is thrown with a message naming the file and the reason in Ukrainian.
+//
+//     formkit::AtomicFile file(path);
+//     file.Write(header);
+//     for (...) file.Write(row);
+//     file.Commit();
+//
+// A writer destroyed without Commit() (an error on the way) leaves the target untouched.
+class AtomicFile {
+public:
+    // Opens the temporary file; throws Error when the target cannot be written.
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void Write(QByteArrayView bytes);
+    // Writes what is left, flushes and replaces the target.
+    void Commit();
+    // Abandons the file and throws Error with `message` (for a fault of the caller's own, such as
+    // a character the file's encoding lacks).
+    [[noreturn]] void Fail(const QString& message);
+
+    const QString& Path() const { return path; }
+
+private:
+    void writePiece();
+    [[noreturn]] void failWith(const QString& reason);
+
+    QString path;
+    QSaveFile file;
+    QByteArray piece;
+    bool committed = false;
+};
+
+// The path as the user's platform writes it, for messages.
+QString ShownPath(const QString& path);
+
+} // namespace formkit
