@@ -87,6 +87,8 @@ TForm1::TForm1() : timeSource(SystemClock()) {
     formkit::onClick(BtExit, [this] { BtExitClick(); });
 
     SetOuterGeometry(273, 131, 479, 501);
+    // Resizable, but never so small that the buttons are cut off.
+    setMinimumSize(size());
 }
 
 TForm1::~TForm1() = default;

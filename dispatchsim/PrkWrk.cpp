@@ -129,6 +129,7 @@ TForm2::TForm2() {
 
     EnableOrders(false);
     SetOuterGeometry(342, 130, 518, 430);
+    setMinimumSize(size()); // resizable, but never so small that the buttons are cut off
 }
 
 TForm2::~TForm2() = default;

@@ -52,6 +52,25 @@ void ExpectRandomTable(const formkit::StringGrid& grid, int n) {
     }
 }
 
+TEST_F(ConfigurationWindow, BothWindowsShrinkNoFurtherThanTheirLayoutAndStayResizable) {
+    struct Window {
+        formkit::Form* form;
+        QSize laidOut; // the outer size less the classic frame, menu bar included
+    };
+    for (const Window& window :
+         {Window{form1.get(), QSize(471, 467)}, Window{form2.get(), QSize(510, 396)}}) {
+        SCOPED_TRACE(window.form->Caption().toStdString());
+        const int bar = window.form->ClientArea().top();
+        EXPECT_EQ(window.form->minimumSize(), window.laidOut + QSize(0, bar));
+        EXPECT_GT(window.form->maximumWidth(), window.form->minimumWidth());
+        EXPECT_GT(window.form->maximumHeight(), window.form->minimumHeight());
+        for (QWidget* control : window.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(QRect(QPoint(), window.form->minimumSize()).contains(control->geometry()))
+                << control->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(ConfigurationWindow, StartShowsTheTwelveByTwelveGridAndRefusesAnImmediateStart) {
     EXPECT_EQ(form1->Sg->ColCount(), 6);
     EXPECT_EQ(form1->Sg->RowCount(), 6);
