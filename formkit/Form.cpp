@@ -247,6 +247,12 @@ bool Form::event(QEvent* event) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    guarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     guarded([this] { FormClose(); });
     event->accept();
     if (this == g_mainForm && detail::programLoopRunning()) {

@@ -108,6 +108,9 @@ public:
 
 protected:
     virtual void FormActivate() {}
+    // Asked before every close (Close(), the title-bar button): false keeps the window open and
+    // FormClose does not run. An error in it is shown and the window closes.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
     // Every key-down that no control of the window took, repeats included. Enter and keypad
     // Enter press the focused push button instead (a desktop's habit; Qt presses only default
