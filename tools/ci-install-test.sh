@@ -34,6 +34,20 @@ done
 [[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; exit 1; }
 display=":$(head -1 "$work/display")"
 
+# The window titled exactly $1 that program $2 (PID $3, its errors in file $4) shows within 30 s;
+# otherwise the program is ended and the check fails.
+window_of() {
+  local window
+  if ! window=$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name \
+                  "^${1//./\\.}\$" 2>/dev/null | head -1) || [[ -z "$window" ]]; then
+    echo "ci-install-test: $2 showed no window \"$1\"" >&2
+    cat "$4" >&2
+    kill "$3" 2>/dev/null || true
+    return 1
+  fi
+  echo "$window"
+}
+
 declare -A titles=([dispatchsim]="Настройка конфігурацій" [drivesim]="Vorna Sedan")
 for prog in dispatchsim drivesim; do
   entry="/usr/share/applications/ua.vehiclesims.$prog.desktop"
@@ -44,13 +58,7 @@ for prog in dispatchsim drivesim; do
   (cd "$folder" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" \
      LC_ALL=C.UTF-8 $command) 2>"$work/$prog.log" &
   pid=$!
-  if ! window=$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name \
-                  "^${titles[$prog]}\$" 2>/dev/null | head -1) || [[ -z "$window" ]]; then
-    echo "ci-install-test: $prog showed no window \"${titles[$prog]}\"" >&2
-    cat "$work/$prog.log" >&2
-    kill "$pid" 2>/dev/null || true
-    exit 1
-  fi
+  window=$(window_of "${titles[$prog]}" "$prog" "$pid" "$work/$prog.log")
   kill -0 "$pid" || { echo "ci-install-test: $prog ended" >&2; exit 1; }
   echo "$prog: main window \"${titles[$prog]}\" is shown (window $window)"
   kill -TERM "$pid"
@@ -87,13 +95,7 @@ echo "== dispatchsim: '$command'"
    $command) 2>"$work/city.log" &
 pid=$!
 title="Настройка конфігурацій — Lviv.city.json"
-if ! window=$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name \
-                "^${title//./\\.}\$" 2>/dev/null | head -1) || [[ -z "$window" ]]; then
-  echo "ci-install-test: dispatchsim showed no window \"$title\"" >&2
-  cat "$work/city.log" >&2
-  kill "$pid" 2>/dev/null || true
-  exit 1
-fi
+window=$(window_of "$title" dispatchsim "$pid" "$work/city.log")
 echo "dispatchsim: \"$title\" is shown (window $window)"
 kill -TERM "$pid"
 wait "$pid" || true
