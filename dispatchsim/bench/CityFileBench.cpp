@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -157,6 +158,7 @@ void BM_SaveCity(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     formkit::bench::UseOffscreenUnlessChosen();
+    QStandardPaths::setTestModeEnabled(true); // the recent cities of a benchmark are no user's
     QApplication application(argc, argv);
     formkit::InitProgram("dispatchsim");
     formkit::SetBoxHook([](formkit::BoxKind, const QString&, const QString& text) {

@@ -291,6 +291,35 @@ TEST_F(CityWindow, ABadFileLeavesTheWindowAsItWas) {
     EXPECT_EQ(form1->CityPath(), good) << "the open file stays the open file";
 }
 
+TEST_F(CityWindow, AFileNeverBypassesTheStartsChecks) {
+    const auto open = [&](const char* name, const QByteArray& json) {
+        QFile file(PathOf(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        file.close();
+        QuestionAnswer dropChanges(Answer::No);
+        Open(file.fileName());
+        EXPECT_EQ(form1->CityPath(), file.fileName());
+        boxes->clear();
+        Click(form1->BtRun);
+    };
+    ShowConfiguration();
+    // An empty cell and no name: the start's message, as for typed text.
+    open("empty.city.json", R"({"format": "dispatchsim-city", "version": 1, "name": "",
+        "cars": 2, "fee": 1, "points": 1, "distances": [[0, 5], ["", 0]]})");
+    EXPECT_EQ(boxes->messages(),
+              QStringList{QStringLiteral("Впевніться що всі дані введені вірно!")});
+    EXPECT_FALSE(form2->isVisible());
+    // A number that is no whole 32-bit value stays its text and the build refuses it, naming it.
+    open("half.city.json", R"({"format": "dispatchsim-city", "version": 1, "name": "Taxi",
+        "cars": 2, "fee": 1, "points": 1, "distances": [[0, 2.5], [5, 0]]})");
+    EXPECT_EQ(form1->Sg->Cell(1, 2), QStringLiteral("2.5"));
+    ASSERT_EQ(boxes->errors().size(), 1);
+    EXPECT_TRUE(boxes->errors()[0].contains(QStringLiteral("2.5")))
+        << boxes->errors()[0].toStdString();
+    EXPECT_FALSE(Fleet.isBuilt());
+}
+
 TEST_F(CityWindow, RecentCitiesKeepTheLastFiveNewestFirstAndShowAGoneOneDisabled) {
     ShowConfiguration();
     QStringList saved;
