@@ -586,6 +586,11 @@ void LogMemo::ensureVisible(qsizetype line) {
     if (relayoutPending_) {
         relayout();
     }
+    // An empty log has no line to show: a click or a key in it has nothing to scroll to.
+    if (lines_.empty()) {
+        return;
+    }
+    line = std::clamp<qsizetype>(line, 0, LineCount() - 1);
     QScrollBar* bar = verticalScrollBar();
     if (line < bar->value()) {
         bar->setValue(static_cast<int>(line));
