@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace formkit {
 
@@ -29,6 +30,13 @@ namespace {
 constexpr int kMargin = 4;
 // Laid-out lines kept at most; the lines in view are far fewer.
 constexpr std::size_t kKeptLayouts = 2000;
+// A Clear is told to a screen reader in pieces of at most this many UTF-16 units.
+constexpr qsizetype kAnnouncedPiece = 1 << 16;
+
+// An offset as Qt's accessibility events carry it.
+int toInt(qsizetype offset) {
+    return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
+}
 } // namespace
 
 enum class LogMemo::Move {
@@ -94,26 +102,39 @@ void LogMemo::AppendLine(const QString& line) {
     followEnd_ = true;
     scheduleRelayout();
     if (QAccessible::isActive()) {
-        // The line arrives at the end, after the line break that now ends the line before it.
-        QAccessibleTextInsertEvent inserted(
-            this, static_cast<int>(std::min<qsizetype>(end, std::numeric_limits<int>::max())),
-            Text(end, CharacterCount()));
+        // The line arrives at the end, after the line break that now ends the line before it;
+        // the caret stays where it was.
+        QAccessibleTextInsertEvent inserted(this, toInt(end), Text(end, CharacterCount()));
+        inserted.setCursorPosition(toInt(CursorOffset()));
         QAccessible::updateAccessibility(&inserted);
     }
 }
 
 void LogMemo::Clear() {
-    const QString removed =
-        QAccessible::isActive() && !lines_.Empty() ? Text(0, CharacterCount()) : QString();
-    lines_.Clear();
+    // The lines leave the view first, as with any removal a reader hears of afterwards.
+    const LogLines removed = std::exchange(lines_, LogLines());
     dropLayouts();
-    cursor_ = anchor_ = announcedCursor_ = announcedAnchor_ = Position{};
+    cursor_ = anchor_ = Position{};
     selecting_ = false;
     followEnd_ = true;
     relayout();
-    if (!removed.isEmpty()) {
-        QAccessibleTextRemoveEvent gone(this, 0, removed);
+    if (QAccessible::isActive()) {
+        announceRemoved(removed);
+    }
+    announceCursor();
+}
+
+void LogMemo::announceRemoved(const LogLines& removed) {
+    // In pieces from the end, each true of the text as it stood just before it went, so that no
+    // second copy of a long log is ever made.
+    for (qsizetype end = removed.CharacterCount(); end > 0;) {
+        qsizetype start = std::max<qsizetype>(end - kAnnouncedPiece, 0);
+        if (start > 0 && removed.Text(start, start + 1).front().isLowSurrogate()) {
+            --start;
+        }
+        QAccessibleTextRemoveEvent gone(this, toInt(start), removed.Text(start, end));
         QAccessible::updateAccessibility(&gone);
+        end = start;
     }
 }
 
@@ -208,25 +229,26 @@ void LogMemo::announceCursor() {
     if (cursor_ == announcedCursor_ && anchor_ == announcedAnchor_) {
         return;
     }
+    // As Qt's own text widgets tell it: the caret whenever it moves, the selection whenever
+    // something is or was selected and its ends changed.
+    const bool caretMoved = cursor_ != announcedCursor_;
     const bool selectionChanged =
+        (anchor_ != cursor_ || announcedAnchor_ != announcedCursor_) &&
         std::minmax(cursor_, anchor_) != std::minmax(announcedCursor_, announcedAnchor_);
     announcedCursor_ = cursor_;
     announcedAnchor_ = anchor_;
     if (!QAccessible::isActive()) {
         return;
     }
-    const auto offset = [this](Position position) {
-        return static_cast<int>(
-            std::min<qsizetype>(offsetOf(position), std::numeric_limits<int>::max()));
-    };
     if (selectionChanged) {
         const Position from = std::min(anchor_, cursor_);
         const Position to = std::max(anchor_, cursor_);
-        QAccessibleTextSelectionEvent selected(this, offset(from), offset(to));
-        selected.setCursorPosition(offset(cursor_));
+        QAccessibleTextSelectionEvent selected(this, toInt(offsetOf(from)), toInt(offsetOf(to)));
+        selected.setCursorPosition(toInt(offsetOf(cursor_)));
         QAccessible::updateAccessibility(&selected);
-    } else {
-        QAccessibleTextCursorEvent moved(this, offset(cursor_));
+    }
+    if (caretMoved) {
+        QAccessibleTextCursorEvent moved(this, toInt(offsetOf(cursor_)));
         QAccessible::updateAccessibility(&moved);
     }
 }

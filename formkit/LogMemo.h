@@ -108,6 +108,8 @@ private:
     qsizetype offsetOf(Position position) const;
     // Tells a screen reader where the caret and the selection are now, when they moved.
     void announceCursor();
+    // Tells a screen reader that the text of `removed` is gone.
+    void announceRemoved(const LogLines& removed);
 
     // Layout of the lines in view, made on demand and kept while width and font stay.
     QTextLayout& layoutOf(qsizetype index) const;
