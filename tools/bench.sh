@@ -7,7 +7,8 @@
 # Figures are read from Google Benchmark's JSON output: the median aggregate of repetitions in
 # one process, or the median over fresh processes where the first run of a process is what a
 # user meets (the first fill and start) or where a peak memory must be a benchmark's own (the
-# log). A benchmark or counter missing from the output stops the script with its name.
+# log), through python3's json module. A benchmark or counter missing from the output stops the
+# script with its name.
 # Timings are only as quiet as the machine is.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
