@@ -116,6 +116,21 @@ TEST_F(CityWindow, MenusReadAsTheyShouldWithTheirKeys) {
     EXPECT_EQ(form1->MnFile->actions().value(5), form1->MnExit);
 }
 
+TEST_F(CityWindow, F10OpensTheFileMenuAndCtrlOTheOpenDialog) {
+    ShowConfiguration();
+    form1->SeCount->setFocus();
+    QTest::keyClick(form1->SeCount, Qt::Key_F10);
+    EXPECT_EQ(form1->MainMenu->activeAction(), form1->MnFile->menuAction());
+    EXPECT_TRUE(form1->MnFile->isVisible());
+    QTest::keyClick(form1->MnFile, Qt::Key_Escape);
+    QTest::keyClick(form1->MainMenu, Qt::Key_Escape);
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    OpenDialogAnswer answer(std::nullopt);
+    QTest::keyClick(form1->Sg, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(answer.folders().size(), 1) << "Ctrl+O from the grid as from any field";
+}
+
 TEST_F(CityWindow, F1OpensTheHelpWindowAndEscClosesIt) {
     ShowConfiguration();
     form1->EdNazva->setFocus();
