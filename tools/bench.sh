@@ -19,6 +19,7 @@ if [[ -z "${BENCH_NO_BUILD:-}" ]]; then
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j6 >/dev/null)
 fi
 model="$build/dispatchsim/bench/dispatchsim_model_bench"
+citybench="$build/dispatchsim/bench/dispatchsim_city_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
 out="$(mktemp -d)"
@@ -126,6 +127,19 @@ add_row "fill + start again/1414" "$again1414" ms "$(ratio "$again1000" "$again1
   "$(within "$(ratio "$again1000" "$again1414")" 2.2)"
 add_row "peak memory, fill + start/1000" "$peak1000" MB - "<= 64 MB" "$(within "$peak1000" 64)"
 add_row "peak memory, fill + start/1414" "$peak1414" MB - "" -
+
+# City files of a 1000-point city: opening and saving in the window, the file, and the peak
+# memory of an opening above what the window already holds.
+bench "$out/city.json" "$citybench" --benchmark_filter='BM_OpenCity/|BM_SaveCity/' \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
+t="$(value "$out/city.json" -- BM_OpenCity/1000 time ms)"
+add_row "open city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
+peak="$(value "$out/city.json" -- BM_OpenCity/1000 peak_above_window_MB)"
+add_row "peak memory, open city/1000" "$peak" MB - "<= 40 MB above the window" "$(within "$peak" 40)"
+t="$(value "$out/city.json" -- BM_SaveCity/1000 time ms)"
+add_row "save city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
+size="$(value "$out/city.json" -- BM_SaveCity/1000 file_MB)"
+add_row "city file/1000" "$size" MB - "<= 6 MB" "$(within "$size" 6)"
 
 # The log memo, where its benchmark is built: each benchmark in processes of its own, so that
 # its peak memory is its own.

@@ -99,6 +99,18 @@ window=$(window_of "$title" dispatchsim "$pid" "$work/city.log")
 echo "dispatchsim: \"$title\" is shown (window $window)"
 kill -TERM "$pid"
 wait "$pid" || true
+
+# A bad city file: its message first, then the empty window, as without a file.
+echo '{"format": "spreadsheet"}' >"$work/bad.city.json"
+(cd "$work" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" LC_ALL=C.UTF-8 \
+   ${command//$city/$work/bad.city.json}) 2>"$work/bad.log" &
+pid=$!
+box=$(window_of dispatchsim dispatchsim "$pid" "$work/bad.log")
+DISPLAY="$display" xdotool windowfocus --sync "$box" key Return
+window=$(window_of "Настройка конфігурацій" dispatchsim "$pid" "$work/bad.log")
+echo "dispatchsim: a bad city's message, then the empty window (window $window)"
+kill -TERM "$pid"
+wait "$pid" || true
 for page in /usr/share/man/uk/man1/dispatchsim.1.gz /usr/share/man/uk/man1/drivesim.1.gz; do
   [[ -f "$page" ]] || { echo "ci-install-test: no $page" >&2; exit 1; }
 done
