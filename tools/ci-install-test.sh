@@ -77,7 +77,8 @@ done
 [[ -f /usr/share/drivesim/8.bmp ]] || { echo "ci-install-test: no pictures installed" >&2; exit 1; }
 
 # A city file opened as a file manager opens it: its type known to the system, named by the
-# desktop entry, and the entry's command given the file.
+# desktop entry, and the entry's command given the file. The recent cities it notes go to a
+# settings folder of the check's own.
 mime=application/x-dispatchsim-city+json
 entry=/usr/share/applications/ua.vehiclesims.dispatchsim.desktop
 grep -q "^MimeType=.*$mime;" "$entry" || { echo "ci-install-test: $entry names no $mime" >&2; exit 1; }
@@ -92,7 +93,7 @@ command=$(sed -n 's/^Exec=//p' "$entry" | head -1)
 command=${command//%f/$city}
 echo "== dispatchsim: '$command'"
 (cd "$work" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" LC_ALL=C.UTF-8 \
-   $command) 2>"$work/city.log" &
+   XDG_CONFIG_HOME="$work/config" $command) 2>"$work/city.log" &
 pid=$!
 title="Настройка конфігурацій — Lviv.city.json"
 window=$(window_of "$title" dispatchsim "$pid" "$work/city.log")
@@ -103,7 +104,7 @@ wait "$pid" || true
 # A bad city file: its message first, then the empty window, as without a file.
 echo '{"format": "spreadsheet"}' >"$work/bad.city.json"
 (cd "$work" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" LC_ALL=C.UTF-8 \
-   ${command//$city/$work/bad.city.json}) 2>"$work/bad.log" &
+   XDG_CONFIG_HOME="$work/config" ${command//$city/$work/bad.city.json}) 2>"$work/bad.log" &
 pid=$!
 box=$(window_of dispatchsim dispatchsim "$pid" "$work/bad.log")
 DISPLAY="$display" xdotool windowfocus --sync "$box" key Return

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,11 +46,20 @@ struct Shown {
 
 class CityWindow : public FleetWindowTest {
 protected:
+    // The recent cities go to the tests' own settings, never the user's, and none is left for
+    // the next test.
     CityWindow() {
-        // The recent cities go to the tests' own settings, never the user's.
         QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                          .filePath(QStringLiteral("vehiclesims/dispatchsim.conf")));
+        QFile::remove(SettingsFile());
+    }
+    ~CityWindow() override {
+        QFile::remove(SettingsFile());
+        QDir().rmdir(QFileInfo(SettingsFile()).path());
+    }
+
+    static QString SettingsFile() {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QStringLiteral("vehiclesims/dispatchsim.conf"));
     }
 
     QString PathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
