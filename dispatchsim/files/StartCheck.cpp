@@ -1,6 +1,5 @@
 #include "files/StartCheck.h"
 
-
 #include "formkit/SpinEdit.h"
 
 #include <QStringList>
