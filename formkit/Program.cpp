@@ -17,6 +17,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -87,12 +88,15 @@ private:
     };
 
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        PlatformStart& start = *current_;
-        const std::lock_guard lock(start.mutex_);
-        start.held_.push_back({type, QByteArray(context.file), context.line,
-                               QByteArray(context.function), QByteArray(context.category), text});
+        PlatformStart* start = current_;
+        if (start == nullptr) {
+            return; // another thread's message, just as the start ended
+        }
+        const std::lock_guard lock(start->mutex_);
+        start->held_.push_back({type, QByteArray(context.file), context.line,
+                                QByteArray(context.function), QByteArray(context.category), text});
         if (type == QtFatalMsg) {
-            start.fail();
+            start->fail();
         }
     }
 
@@ -117,7 +121,7 @@ private:
         held_.clear();
     }
 
-    static inline PlatformStart* current_ = nullptr;
+    static inline std::atomic<PlatformStart*> current_ = nullptr;
     const char* programName_;
     QtMessageHandler previous_ = nullptr;
     std::mutex mutex_;
