@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -53,9 +54,8 @@ QPushButton* focusedButton(const QWidget* window) {
 }
 
 // Edits, memos, grids, spin edits, track bars, buttons and the menu bar are windows of their
-// own to the programs: they paint their whole area, and their repaint does not
-// run the paint handler of the form beneath. Labels and pictures are drawn on the form, and
-// theirs does.
+// own to the programs: they paint their whole area, and their repaint does not run the paint
+// handler of the form beneath. Labels and pictures are drawn on the form, and theirs does.
 bool isWindowedControl(const QObject* object) {
     return qobject_cast<const QLineEdit*>(object) != nullptr ||
            qobject_cast<const QAbstractScrollArea*>(object) != nullptr ||
@@ -72,8 +72,9 @@ bool isWindowedControl(const QObject* object) {
 class WindowedControls : public QObject {
 public:
     static void Install() {
-        static WindowedControls* installed = nullptr;
-        if (installed == nullptr) {
+        // One per application object: it goes with the application.
+        static QPointer<WindowedControls> installed;
+        if (installed.isNull()) {
             installed = new WindowedControls(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(installed);
         }
