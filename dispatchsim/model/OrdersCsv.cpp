@@ -25,15 +25,33 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// A field as the message quotes it: a wrong file may hold lines of any length, and a message
+// box shows only the start of one.
+std::string Quoted(std::string_view field) {
+    constexpr std::size_t kShown = 32;
+    std::size_t cut = field.size();
+    if (cut > kShown) {
+        cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 character
+    }
+    std::string quoted(1, '"');
+    quoted.append(field.substr(0, cut));
+    if (cut < field.size())
+        quoted.append("…");
+    quoted.push_back('"');
+    return quoted;
+}
+
 int WholeNumber(std::string_view field, int line) {
     const std::string_view digits = Trimmed(field);
     int value = 0;
     const char* const end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (error == std::errc::result_out_of_range && stop == end)
-        Refuse(line, "число \"" + std::string(digits) + "\" завелике.");
+        Refuse(line, "число " + Quoted(digits) + " завелике.");
     if (digits.empty() || error != std::errc{} || stop != end)
-        Refuse(line, "\"" + std::string(field) + "\" не є цілим числом.");
+        Refuse(line, Quoted(field) + " не є цілим числом.");
     return value;
 }
 
@@ -69,7 +87,7 @@ std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount) {
         const std::string_view text = NextLine(utf8, at);
         ++line;
         if (Trimmed(text).empty())
-            Refuse(line, "рядок порожній.");
+            Refuse(line, "у рядку немає замовлення.");
         std::string_view fields[3];
         std::size_t count = 0;
         std::size_t from = 0;
