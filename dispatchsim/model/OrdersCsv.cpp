@@ -1,5 +1,7 @@
 #include "model/OrdersCsv.h"
 
+#include "model/CsvOutput.h"
+
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,6 @@
 namespace {
 
 constexpr std::string_view kHeader = "minute,from,to";
-constexpr std::size_t kPiece = 64 * 1024;
 
 [[noreturn]] void Refuse(int line, const std::string& what) {
     throw OrdersCsvError("Файл замовлень, рядок " + std::to_string(line) + ": " + what, line);
@@ -123,22 +124,16 @@ std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount) {
 
 void WriteOrdersCsv(std::span<const PlacedOrder> orders,
                     const std::function<void(std::string_view)>& sink) {
-    std::string out(kHeader);
-    out += "\r\n";
-    out.reserve(kPiece + 64);
-    char digits[16];
+    CsvOutput out(sink);
+    out.Text(kHeader);
+    out.EndRow();
     for (const PlacedOrder& order : orders) {
-        for (const int value : {order.minute, order.from, order.to}) {
-            out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-            out += ',';
-        }
-        out.back() = '\r';
-        out += '\n';
-        if (out.size() >= kPiece) {
-            sink(out);
-            out.clear();
-        }
+        out.Number(order.minute);
+        out.Comma();
+        out.Number(order.from);
+        out.Comma();
+        out.Number(order.to);
+        out.EndRow();
     }
-    if (!out.empty())
-        sink(out);
+    out.Finish();
 }

@@ -1,3 +1,5 @@
+#include "CollectedText.h"
+
 #include "model/OrdersCsv.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,8 @@
 
 namespace {
 
-std::string Written(const std::vector<PlacedOrder>& orders) {
-    std::string text;
-    WriteOrdersCsv(orders, [&text](std::string_view piece) { text += piece; });
-    return text;
+std::string Written(const std::vector<PlacedOrder>& orders, int* pieces = nullptr) {
+    return Collected([&orders](const auto& sink) { WriteOrdersCsv(orders, sink); }, pieces);
 }
 
 TEST(OrdersCsv, GoodFilesAreReadWhateverTheirLineEnds) {
@@ -105,11 +105,7 @@ TEST(OrdersCsv, WrittenOrdersReadBackTheSame) {
     for (int i = 0; i < 20000; ++i)
         many.push_back({i / 3, i % 50 + 1, (i + 7) % 50 + 1});
     int pieces = 0;
-    std::string joined;
-    WriteOrdersCsv(many, [&](std::string_view piece) {
-        ++pieces;
-        joined += piece;
-    });
+    const std::string joined = Written(many, &pieces);
     EXPECT_GT(pieces, 1);
     EXPECT_EQ(ParseOrdersCsv(joined, 50), many);
 }
