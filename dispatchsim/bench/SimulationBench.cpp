@@ -83,9 +83,10 @@ void BM_SimulatedDay(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["log_MB"] = static_cast<double>(logBytes) / 1e6;
     state.counters["done"] = run.GetDoneZ();
-    // What the record holds, as allocated.
+    // What the record holds, as allocated: a row and the index of the minute's first order (4
+    // bytes, grown in step with the rows) a minute.
     state.counters["B_per_minute"] =
-        static_cast<double>(run.MinuteLog().capacity() * sizeof(MinuteStatistics)) / minutes;
+        static_cast<double>(run.MinuteLog().capacity() * (sizeof(MinuteStatistics) + 4)) / minutes;
     state.counters["B_per_order"] =
         static_cast<double>(run.PlacedOrders().capacity() * sizeof(PlacedOrder)) / orders;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
