@@ -42,7 +42,7 @@ void RunRecord::Start(const MinuteStatistics& built) {
 void RunRecord::Placed(int number, int from, int to, std::int64_t minute) {
     if (orders.empty())
         firstNumber = number;
-    MakeRoom(orders, 3, 4096); // 12 bytes an order, at most 16 as allocated
+    MakeRoom(orders, 3, 1024); // 12 bytes an order, at most 16 as allocated from 3072 on
     orders.push_back(PlacedOrder{ClampedInt(minute), from, to});
 }
 
