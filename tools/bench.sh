@@ -73,7 +73,7 @@ add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "
 
 # A simulated day through the Simulation, one fresh process a run for its peak memory.
 for ((i = 0; i < runs; i++)); do
-  "$runbench" --benchmark_filter='BM_SimulatedDay/10000' 2>/dev/null | grep '^BM_SimulatedDay' >>"$out/day.txt"
+  "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440' 2>/dev/null | grep '^BM_SimulatedRun' >>"$out/day.txt"
 done
 day="$(in_unit ms <"$out/day.txt" | median)"
 daypeak="$(counter peak_rss_MB <"$out/day.txt" | median)"
