@@ -104,17 +104,19 @@ add_row BM_Confirm/10000/1000 "$a" ms - "" -
 add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "$(ratio "$a" "$b")" 2.2)"
 
 # A simulated day through the Simulation, one fresh process a run for its peak memory.
+day=()
 for ((i = 0; i < runs; i++)); do
-  "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440' 2>/dev/null | grep '^BM_SimulatedRun' >>"$out/day.txt"
+  bench "$out/day-$i.json" "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440$'
+  day+=("$out/day-$i.json")
 done
-day="$(in_unit ms <"$out/day.txt" | median)"
-daypeak="$(counter peak_rss_MB <"$out/day.txt" | median)"
-add_row "simulated day/10000 cars" "$day" ms - "<= 500 ms" "$(within "$day" 500)"
-add_row "peak memory, simulated day" "$daypeak" MB - "" -
-add_row "record per minute" "$(counter B_per_minute <"$out/day.txt" | median)" B - "<= 64 B" \
-  "$(within "$(counter B_per_minute <"$out/day.txt" | median)" 64)"
-add_row "record per order" "$(counter B_per_order <"$out/day.txt" | median)" B - "<= 16 B" \
-  "$(within "$(counter B_per_order <"$out/day.txt" | median)" 16)"
+day_value() { value "${day[@]}" -- BM_SimulatedRun/10000/1440 "$@" | median; }
+t="$(day_value time ms)"
+add_row "simulated day/10000 cars" "$t" ms - "<= 500 ms" "$(within "$t" 500)"
+add_row "peak memory, simulated day" "$(day_value peak_rss_MB)" MB - "" -
+t="$(day_value B_per_minute)"
+add_row "run record per minute" "$t" B - "<= 64 B" "$(within "$t" 64)"
+t="$(day_value B_per_order)"
+add_row "run record per order" "$t" B - "<= 16 B" "$(within "$t" 16)"
 
 # The windows: the first fill and start of a fresh process, and the repeated one.
 for points in 1000 1414; do
