@@ -10,30 +10,19 @@ void Avto::PushZ(int number) {
 }
 
 void Avto::PushZ(int number, int km) {
-    Queue.push_back(Queued{number, km});
+    Queue.push({number, km});
     ++CountZ;
 }
 
 void Avto::PopZ() {
     if (CountZ == 0)
         throwEmptyQueue();
-    ++QueueStart;
+    Queue.pop();
     --CountZ;
-    if (CountZ == 0) {
-        Queue.clear();
-        QueueStart = 0;
-    } else if (QueueStart >= CountZ) {
-        Queue.erase(Queue.begin(), Queue.begin() + QueueStart);
-        QueueStart = 0;
-    }
 }
 
 std::vector<int> Avto::GetQueue() const {
-    std::vector<int> numbers;
-    numbers.reserve(static_cast<std::size_t>(CountZ));
-    for (std::size_t i = static_cast<std::size_t>(QueueStart); i < Queue.size(); ++i)
-        numbers.push_back(Queue[i].Number);
-    return numbers;
+    return Queue.numbers();
 }
 
 void Avto::throwEmptyQueue() {

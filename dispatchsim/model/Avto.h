@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/OrderQueue.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -31,14 +33,10 @@ public:
     std::vector<int> GetQueue() const;
 
 private:
-    struct Queued {
-        int Number;
-        int Km;
-    };
-    const Queued& head() const {
+    const OrderQueue::Entry& head() const {
         if (CountZ == 0)
             throwEmptyQueue();
-        return Queue[static_cast<std::size_t>(QueueStart)];
+        return Queue.front();
     }
     [[noreturn]] static void throwEmptyQueue();
 
@@ -47,10 +45,7 @@ private:
     int State = 0;
     int TimeLeft = 0; // whole minutes left on the current leg
     int CountZ = 0;
-    // Served entries are dropped from the front in batches, so PopZ costs O(1) amortized while
-    // the queue stays one small block.
-    int QueueStart = 0;
-    std::vector<Queued> Queue;
+    OrderQueue Queue;
 };
 
 // Minutes a leg of `km` kilometres takes at `velocity` km/h (truncated toward zero), plus

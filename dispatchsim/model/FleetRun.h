@@ -143,7 +143,6 @@ private:
     // into the car when the cars are looked at.
     std::int64_t minutesRun = 0; // minutes ticked since the build
     LegCalendar calendar;
-    std::vector<int> completed;    // the orders completed in this tick's pass, by number
     mutable bool carsShown = true; // no leg has started or ended since the cars were looked at
     FreeCars freeCars;
     std::vector<int> spareTable; // the last run's distance table, filled again by the next build
