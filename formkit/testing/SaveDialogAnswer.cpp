@@ -2,11 +2,22 @@
 
 namespace formkit::testing {
 
-SaveDialogAnswer::SaveDialogAnswer(std::optional<QString> fileName)
-    : SaveDialogAnswer(std::function<std::optional<QString>()>([fileName] { return fileName; })) {}
+namespace {
 
-SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answer) {
-    previous_ = SetSaveDialogHook([this, answer = std::move(answer)](const QString& folder) {
+SaveDialogHook Install(SaveDialogAnswer::Dialog dialog, SaveDialogHook hook) {
+    return dialog == SaveDialogAnswer::Dialog::Save ? SetSaveDialogHook(std::move(hook))
+                                                    : SetOpenDialogHook(std::move(hook));
+}
+
+} // namespace
+
+SaveDialogAnswer::SaveDialogAnswer(std::optional<QString> fileName, Dialog dialog)
+    : SaveDialogAnswer(std::function<std::optional<QString>()>([fileName] { return fileName; }),
+                       dialog) {}
+
+SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answer, Dialog dialog)
+    : dialog_(dialog) {
+    previous_ = Install(dialog, [this, answer = std::move(answer)](const QString& folder) {
         ++timesAsked_;
         folders_.append(folder);
         return answer();
@@ -14,7 +25,7 @@ SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answe
 }
 
 SaveDialogAnswer::~SaveDialogAnswer() {
-    SetSaveDialogHook(std::move(previous_));
+    Install(dialog_, std::move(previous_));
 }
 
 } // namespace formkit::testing
