@@ -1,6 +1,8 @@
 #include "PrkWrk.h"
 
+#include "ChartWindow.h"
 #include "Main_Cond.h"
+#include "RunFiles.h"
 
 #include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
@@ -11,13 +13,20 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
+#include "model/OrdersCsv.h"
 #include "model/RunBuildError.h"
+#include "model/StatisticsCsv.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +58,30 @@ public:
 private:
     const formkit::StringGrid& grid;
 };
+
+// A speed: the timer's interval and the simulated minutes of each of its ticks; 0 minutes runs
+// as many minutes as fit into a slice of wall time, after which the event loop answers the
+// user and repaints before the next slice.
+struct SpeedKind {
+    const char* caption;
+    int interval;
+    int minutes;
+};
+const SpeedKind kSpeeds[] = {
+    {"Швидкість ×1", 1000, 1},  {"Швидкість ×10", 100, 1}, {"Швидкість ×60", 50, 3},
+    {"Швидкість ×600", 50, 30}, {"Якнайшвидше", 1, 0},
+};
+// A slice well within the 50 ms in which a click must be answered, and short enough for more
+// than 20 repaints a second.
+constexpr std::int64_t kSliceMilliseconds = 20;
+// The chart's redraws at the fastest speed, at most ten a second: a redraw costs several
+// milliseconds that the run would otherwise have.
+constexpr std::int64_t kChartPauseMilliseconds = 100;
+
+std::int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -99,6 +132,45 @@ TForm2::TForm2() {
 
     Timer = new formkit::Timer(this);
     Timer->SetHandler([this] { TimerTimer(); });
+    wallClock = SteadyMilliseconds;
+
+    SimulationMenu = new QMenu(QStringLiteral("Симуляція"), this);
+    SimulationMenu->setObjectName(QStringLiteral("SimulationMenu"));
+    const auto item = [this](const char* name, const char* caption, auto handler) {
+        QAction* action = SimulationMenu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        QObject::connect(action, &QAction::triggered, this,
+                         [handler] { formkit::guarded(handler); });
+        // The shortcuts work wherever the focus is in the window, menu open or not.
+        addAction(action);
+        return action;
+    };
+    PauseItem = item("PauseItem", "Пауза", [this] { PauseItemClick(); });
+    PauseItem->setCheckable(true);
+    PauseItem->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)});
+    SimulationMenu->addSeparator();
+    auto* speeds = new QActionGroup(this);
+    for (int i = 0; i < static_cast<int>(SpeedItems.size()); ++i) {
+        const std::string name = "SpeedItem" + std::to_string(i);
+        QAction* action = item(name.c_str(), kSpeeds[i].caption, [this, i] { SpeedItemClick(i); });
+        action->setCheckable(true);
+        speeds->addAction(action);
+        SpeedItems[static_cast<std::size_t>(i)] = action;
+    }
+    SpeedItems[0]->setChecked(true);
+    SimulationMenu->addSeparator();
+    AutoOrdersItem =
+        item("AutoOrdersItem", "Автоматичні замовлення…", [this] { AutoOrdersItemClick(); });
+    OrdersFromFileItem =
+        item("OrdersFromFileItem", "Замовлення з файлу…", [this] { OrdersFromFileItemClick(); });
+    SaveOrdersItem =
+        item("SaveOrdersItem", "Зберегти замовлення…", [this] { SaveOrdersItemClick(); });
+    SimulationMenu->addSeparator();
+    ChartItem = item("ChartItem", "Графік роботи", [this] { ChartItemClick(); });
+    ExportStatisticsItem = item("ExportStatisticsItem", "Експорт статистики…",
+                                [this] { ExportStatisticsItemClick(); });
+    Chart = std::make_unique<ChartWindow>(Fleet);
+    AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
 
     TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
 
@@ -134,6 +206,8 @@ TForm2::TForm2() {
 TForm2::~TForm2() = default;
 
 void TForm2::FormActivate() {
+    simulation.reset();
+    ticking = false;
     Memo->Clear();
     Fleet.reset();
     ShowStatistics(FleetRun::initialStatistics());
@@ -153,7 +227,12 @@ void TForm2::FormActivate() {
         throw;
     }
     EnableOrders(true);
-    Timer->SetEnabled(true);
+    simulation.emplace(Fleet);
+    StartAutoOrders();
+    ConfirmDueNow();
+    ticking = true;
+    UpdateTimer();
+    FollowChart(true);
 }
 
 void TForm2::FormClose() {
@@ -193,6 +272,7 @@ void TForm2::BtNoClick() {
 }
 
 void TForm2::BtExitClick() {
+    ticking = false;
     Timer->SetEnabled(false);
     Close();
 }
@@ -211,13 +291,85 @@ void TForm2::BtSaveClick() {
 }
 
 void TForm2::TimerTimer() {
-    Fleet.tick(tickReport);
-    controls::SetCaption(LbM, tickReport.LbM);
-    controls::SetCaption(LbH, tickReport.LbH);
-    for (const std::string& line : tickReport.log) {
-        Memo->AppendLine(FromUtf8(line));
+    if (paused) {
+        return;
+    }
+    const SpeedKind& kind = kSpeeds[speed];
+    const std::int64_t start = kind.minutes == 0 ? wallClock() : 0;
+    for (int minute = 1;; ++minute) {
+        if (simulation) {
+            simulation->Advance(tickReport);
+        } else {
+            Fleet.tick(tickReport);
+        }
+        const bool last =
+            kind.minutes > 0 ? minute >= kind.minutes : wallClock() - start >= kSliceMilliseconds;
+        // The clock as each tick leaves it, before the tick's lines; between the minutes of one
+        // turn nobody sees it.
+        if (last) {
+            controls::SetCaption(LbM, tickReport.LbM);
+            controls::SetCaption(LbH, tickReport.LbH);
+        }
+        AppendLog(tickReport.log);
+        if (last) {
+            break;
+        }
     }
     ShowStatistics(tickReport.statistics);
+    FollowChart(false);
+}
+
+void TForm2::PauseItemClick() {
+    paused = PauseItem->isChecked();
+    UpdateTimer();
+    FollowChart(true);
+}
+
+void TForm2::SpeedItemClick(int chosen) {
+    speed = chosen;
+    SpeedItems[static_cast<std::size_t>(chosen)]->setChecked(true);
+    Timer->SetInterval(kSpeeds[chosen].interval);
+}
+
+void TForm2::AutoOrdersItemClick() {
+    const std::optional<AutoOrders> chosen = AutoOrdersForm->Ask(autoOrders);
+    if (!chosen) {
+        return;
+    }
+    autoOrders = *chosen;
+    StartAutoOrders();
+    ConfirmDueNow();
+}
+
+void TForm2::OrdersFromFileItemClick() {
+    const std::optional<QString> fileName = formkit::RunOpenDialog(this);
+    if (!fileName || !simulation) {
+        return;
+    }
+    const std::string text = ReadWholeFile(*fileName);
+    std::vector<PlacedOrder> orders;
+    try {
+        orders = ParseOrdersCsv(text, Fleet.GetDisp().GetCountPoint());
+    } catch (const OrdersCsvError& error) {
+        formkit::ShowMessage(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    simulation->SetSchedule(std::move(orders));
+    ConfirmDueNow();
+}
+
+void TForm2::SaveOrdersItemClick() {
+    SaveThroughDialog(this,
+                      [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
+}
+
+void TForm2::ChartItemClick() {
+    Chart->Show();
+}
+
+void TForm2::ExportStatisticsItemClick() {
+    SaveThroughDialog(this,
+                      [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
 }
 
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
@@ -231,6 +383,51 @@ void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
 void TForm2::EnableOrders(bool enabled) {
     BtAddZ->setEnabled(enabled);
     BtYes->setEnabled(enabled);
+    AutoOrdersItem->setEnabled(enabled);
+    OrdersFromFileItem->setEnabled(enabled);
+}
+
+void TForm2::AppendLog(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        Memo->AppendLine(FromUtf8(line));
+    }
+}
+
+void TForm2::ConfirmDueNow() {
+    std::vector<std::string> lines;
+    simulation->ConfirmDue(lines);
+    AppendLog(lines);
+}
+
+void TForm2::StartAutoOrders() {
+    if (autoOrders.perHour == 0) {
+        simulation->SetGenerator(std::nullopt);
+        return;
+    }
+    const int points = Fleet.GetDisp().GetCountPoint();
+    if (points < 2) {
+        simulation->SetGenerator(std::nullopt);
+        formkit::ShowMessage(this, QStringLiteral("Автоматичним замовленням потрібні щонайменше "
+                                                  "два пункти"));
+        return;
+    }
+    simulation->SetGenerator(OrderGenerator(autoOrders.seed, autoOrders.perHour, points));
+}
+
+void TForm2::UpdateTimer() {
+    Timer->SetEnabled(ticking && !paused);
+}
+
+void TForm2::FollowChart(bool always) {
+    if (!Chart->isVisible()) {
+        return;
+    }
+    const std::int64_t now = wallClock();
+    if (!always && kSpeeds[speed].minutes == 0 && now - chartFollowedAt < kChartPauseMilliseconds) {
+        return;
+    }
+    chartFollowedAt = now;
+    Chart->Follow();
 }
 
 } // namespace dispatchsim
