@@ -110,9 +110,9 @@ void ChartWindow::FormActivate() {
 
 void ChartWindow::Follow() {
     const std::vector<MinuteStatistics>& rows = run.MinuteLog();
-    // At most two points a pixel: what a line can show, and a redraw that does not grow with
-    // the run.
-    const int buckets = std::max(1, static_cast<int>(Chart->plotArea().width()));
+    // At most two points a pixel of the window's width, a few a pixel of the plot: what a line
+    // can show, and a redraw that does not grow with the run.
+    const int buckets = std::max(1, ChartView->width());
     double highestCount = 0;
     double highestMoney = 0;
     for (int i = 0; i < LineCount; ++i) {
