@@ -14,12 +14,14 @@
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dispatchsim {
 
@@ -28,37 +30,75 @@ namespace {
 struct LineKind {
     const char* name;
     RowValue value;
+    QRgb colour;
 };
 
 // In the order of ChartWindow::Line.
 const LineKind kLines[ChartWindow::LineCount] = {
-    {"Авто на виїзді",
-     [](const MinuteStatistics& r) -> std::optional<double> { return r.carsOut; }},
+    {"Авто на виїзді", [](const MinuteStatistics& r) -> std::optional<double> { return r.carsOut; },
+     0x1f77b4},
     {"Авто в гаражі",
-     [](const MinuteStatistics& r) -> std::optional<double> { return r.carsInGarage; }},
+     [](const MinuteStatistics& r) -> std::optional<double> { return r.carsInGarage; }, 0x2ca02c},
     {"Замовлень в черзі",
-     [](const MinuteStatistics& r) -> std::optional<double> { return r.ordersWaiting; }},
+     [](const MinuteStatistics& r) -> std::optional<double> { return r.ordersWaiting; }, 0xff7f0e},
     {"Виконаних замовлень",
-     [](const MinuteStatistics& r) -> std::optional<double> { return r.ordersDone; }},
+     [](const MinuteStatistics& r) -> std::optional<double> { return r.ordersDone; }, 0x9467bd},
     {"Середнє очікування, хв",
      [](const MinuteStatistics& r) -> std::optional<double> {
          if (r.pickedUp == 0) {
              return std::nullopt;
          }
          return static_cast<double>(r.waitSum) / r.pickedUp;
-     }},
+     },
+     0xd62728},
     {"Виручка, грн.",
      [](const MinuteStatistics& r) -> std::optional<double> {
          return static_cast<double>(r.revenue);
-     }},
+     },
+     0x505050},
 };
 
-QValueAxis* MakeAxis(const QString& title) {
+QValueAxis* MakeAxis(const QString& title, const char* labelFormat) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    axis->setTickCount(5);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setLabelFormat(QString::fromLatin1(labelFormat));
     return axis;
+}
+
+// The distance of about four grid lines over 0..highest: 1, 2 or 5 times a power of ten, never
+// below `smallest`.
+double RoundStep(double highest, double smallest) {
+    const double rough = std::max(highest / 4, smallest);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough) {
+            return std::max(factor * power, smallest);
+        }
+    }
+    return std::max(10 * power, smallest);
+}
+
+// The same for hours: parts of an hour, hours that divide a day, then whole days.
+double HourStep(double hours) {
+    const double rough = hours / 4;
+    for (const double step : {1.0 / 60, 5.0 / 60, 0.25, 0.5, 1.0, 2.0, 3.0, 6.0, 12.0, 24.0}) {
+        if (step >= rough) {
+            return step;
+        }
+    }
+    return 24 * RoundStep(hours / 24, 1);
+}
+
+// Shows 0 to the first grid line at or above `highest`. The axis is changed only when its end
+// moves: a change of range makes every line attached to it again, several milliseconds for a
+// long run, while the round end stays the same for most redraws.
+void ShowUpTo(QValueAxis* axis, double highest, double step) {
+    const double end = std::max(step, std::ceil(highest / step) * step);
+    if (axis->min() == 0 && axis->max() == end) {
+        return;
+    }
+    axis->setRange(0, end);
+    axis->setTickCount(static_cast<int>(std::lround(end / step)) + 1);
 }
 
 } // namespace
@@ -69,9 +109,9 @@ ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
     Chart = new QChart;
     Chart->setAnimationOptions(QChart::NoAnimation);
     Chart->legend()->setAlignment(Qt::AlignBottom);
-    AxisTime = MakeAxis(QStringLiteral("Час, год"));
-    AxisCount = MakeAxis(QStringLiteral("Кількість; хвилини очікування"));
-    AxisMoney = MakeAxis(QStringLiteral("Виручка, грн."));
+    AxisTime = MakeAxis(QStringLiteral("Час, год"), "%g");
+    AxisCount = MakeAxis(QStringLiteral("Кількість; хвилини очікування"), "%.0f");
+    AxisMoney = MakeAxis(QStringLiteral("Виручка, грн."), "%.0f");
     Chart->addAxis(AxisTime, Qt::AlignBottom);
     Chart->addAxis(AxisCount, Qt::AlignLeft);
     Chart->addAxis(AxisMoney, Qt::AlignRight);
@@ -81,6 +121,13 @@ ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
         Chart->addSeries(series);
         series->attachAxis(AxisTime);
         series->attachAxis(i == Revenue ? AxisMoney : AxisCount);
+        // Six lines need six colours (the theme has five); the revenue, on the other axis, dashed.
+        QPen pen = series->pen();
+        pen.setColor(QColor::fromRgb(kLines[i].colour));
+        if (i == Revenue) {
+            pen.setStyle(Qt::DashLine);
+        }
+        series->setPen(pen);
         Lines[static_cast<std::size_t>(i)] = series;
     }
 
@@ -110,9 +157,10 @@ void ChartWindow::FormActivate() {
 
 void ChartWindow::Follow() {
     const std::vector<MinuteStatistics>& rows = run.MinuteLog();
-    // At most two points a pixel of the window's width, a few a pixel of the plot: what a line
-    // can show, and a redraw that does not grow with the run.
-    const int buckets = std::max(1, ChartView->width());
+    // At most two points a pixel of the plot (of the view, before the plot is laid out): what a
+    // line can show, and a redraw that does not grow with the run.
+    const int plotWidth = static_cast<int>(Chart->plotArea().width());
+    const int buckets = std::max(1, plotWidth > 0 ? plotWidth : ChartView->width());
     double highestCount = 0;
     double highestMoney = 0;
     for (int i = 0; i < LineCount; ++i) {
@@ -122,14 +170,9 @@ void ChartWindow::Follow() {
         highestOnAxis = std::max(highestOnAxis, highest);
     }
     const double hours = rows.empty() ? 0 : static_cast<double>(rows.back().minute) / 60.0;
-    // Round ends, so that the grid lines fall on round numbers.
-    const auto show = [](QValueAxis* axis, double highest) {
-        axis->setRange(0, std::max(highest, 1.0));
-        axis->applyNiceNumbers();
-    };
-    show(AxisTime, hours);
-    show(AxisCount, highestCount);
-    show(AxisMoney, highestMoney);
+    ShowUpTo(AxisTime, hours, HourStep(hours));
+    ShowUpTo(AxisCount, highestCount, RoundStep(highestCount, 1));
+    ShowUpTo(AxisMoney, highestMoney, RoundStep(highestMoney, 1));
 }
 
 void ChartWindow::BtSaveChartClick() {

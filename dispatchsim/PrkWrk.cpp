@@ -71,9 +71,10 @@ const SpeedKind kSpeeds[] = {
     {"Швидкість ×1", 1000, 1},  {"Швидкість ×10", 100, 1}, {"Швидкість ×60", 50, 3},
     {"Швидкість ×600", 50, 30}, {"Якнайшвидше", 1, 0},
 };
-// A slice well within the 50 ms in which a click must be answered, and short enough for more
-// than 20 repaints a second.
-constexpr std::int64_t kSliceMilliseconds = 20;
+// A slice well within the 50 ms in which a click must be answered, with room for a repaint of
+// the log and the chart between two slices (about 35 ms from one turn of the event loop to the
+// next with 20 ms slices, a day of 10,000 cars; dispatchsim_operation_bench).
+constexpr std::int64_t kSliceMilliseconds = 15;
 // The chart's redraws at the fastest speed, at most ten a second: a redraw costs several
 // milliseconds that the run would otherwise have.
 constexpr std::int64_t kChartPauseMilliseconds = 100;

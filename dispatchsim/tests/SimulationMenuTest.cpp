@@ -172,7 +172,7 @@ TEST_F(SimulationMenu, PauseStopsTheClockAndAnOrderConfirmedMeanwhileTakesTheCur
 
 TEST_F(SimulationMenu, EverySpeedGivesTheLogStatisticsAndOrdersOfSpeedOne) {
     // 120 minutes: a whole number of turns at every speed (3 and 30 minutes a tick, and the
-    // fastest speed's 20 a slice on the test's clock).
+    // fastest speed's 15 a slice on the test's clock).
     constexpr int kMinutes = 120;
     const auto run = [&](int speed) {
         ChooseSpeed(speed);

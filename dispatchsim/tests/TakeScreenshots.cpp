@@ -1,13 +1,19 @@
 // Not a test: saves the two windows as a person sees them, for a look by eye.
 //   SCREENSHOT_DIR=/work/main/screenshots QT_QPA_PLATFORM=offscreen
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots
+#include "AutoOrdersDialog.h"
+#include "ChartWindow.h"
 #include "WindowFixture.h"
 
+#include "formkit/SpinEdit.h"
 #include "formkit/testing/Screenshot.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFrame>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace dispatchsim::testing {
@@ -52,6 +58,34 @@ TEST_F(Screenshots, OfABadCellSelectedAfterTheBuildRefusedIt) {
     ProcessEvents();
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form1.get(), ShotPath("dispatchsim-bad-cell.png")));
+}
+
+TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
+    ShowConfiguration();
+    Type(form1->SeCountAvto, QStringLiteral("80"));
+    Type(form1->SeCount, QStringLiteral("30"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    QTimer::singleShot(0, form2.get(), [this] {
+        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+        Type(dialog.SePerHour, QStringLiteral("170"));
+        Type(dialog.SeSeed, QStringLiteral("2026"));
+        ProcessEvents();
+        EXPECT_TRUE(
+            formkit::testing::SaveScreenshot(&dialog, ShotPath("dispatchsim-auto-orders.png")));
+        Click(dialog.BtOk);
+    });
+    form2->AutoOrdersItem->trigger();
+    Tick(24 * 60);
+    form2->ChartItem->trigger();
+    ProcessEvents();
+    form2->Chart->Follow();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
+                                                 ShotPath("dispatchsim-chart-day.png")));
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation-day.png")));
 }
 
 } // namespace
