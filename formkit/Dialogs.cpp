@@ -28,11 +28,6 @@ SaveDialogHook& saveDialogHook() {
     return hook;
 }
 
-SaveDialogHook& openDialogHook() {
-    static SaveDialogHook hook;
-    return hook;
-}
-
 QString& lastSaveFolder() {
     static QString folder;
     return folder;
@@ -88,19 +83,6 @@ std::optional<QString> RunSaveDialog(QWidget* parent) {
     return fileName;
 }
 
-std::optional<QString> RunOpenDialog(QWidget* parent) {
-    if (const SaveDialogHook& hook = openDialogHook()) {
-        const SaveDialogHook running = hook;
-        return running(lastSaveFolder());
-    }
-    const QString fileName =
-        QFileDialog::getOpenFileName(ownerOf(parent), QString(), lastSaveFolder());
-    if (fileName.isEmpty()) {
-        return std::nullopt;
-    }
-    return fileName;
-}
-
 void NoteSaved(const QString& path) {
     lastSaveFolder() = QFileInfo(path).absolutePath();
 }
@@ -111,10 +93,6 @@ BoxHook SetBoxHook(BoxHook hook) {
 
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook) {
     return std::exchange(saveDialogHook(), std::move(hook));
-}
-
-SaveDialogHook SetOpenDialogHook(SaveDialogHook hook) {
-    return std::exchange(openDialogHook(), std::move(hook));
 }
 
 } // namespace formkit

@@ -29,17 +29,12 @@ void ShowError(QWidget* parent, const QString& text);
 // meanwhile.
 std::optional<QString> RunSaveDialog(QWidget* parent);
 
-// The platform's open-file dialog for an existing file, with nothing else set, opening where the
-// save dialog would. Returns the chosen file name, or nothing when the user cancelled. Modal;
-// timers keep ticking meanwhile.
-std::optional<QString> RunOpenDialog(QWidget* parent);
-
 // Tells the save dialog that a file was written at `path`: the next dialog opens in its folder.
 // Kept for this run only.
 void NoteSaved(const QString& path);
 
 // --- Test seam -------------------------------------------------------------------------------
-// While a hook is installed, the boxes and the file dialogs above call it instead of opening a
+// While a hook is installed, the boxes and the save dialog above call it instead of opening a
 // modal window, and return when it returns. With no hook the real QMessageBox and QFileDialog
 // run. Tests install hooks through formkit_testing's MessageRecorder and SaveDialogAnswer.
 
@@ -53,7 +48,5 @@ BoxHook SetBoxHook(BoxHook hook);
 using SaveDialogHook = std::function<std::optional<QString>(const QString& folder)>;
 // Installs `hook` (an empty one removes it) and returns the hook it replaces.
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);
-// The same for the open dialog.
-SaveDialogHook SetOpenDialogHook(SaveDialogHook hook);
 
 } // namespace formkit

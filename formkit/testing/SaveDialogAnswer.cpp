@@ -2,22 +2,11 @@
 
 namespace formkit::testing {
 
-namespace {
+SaveDialogAnswer::SaveDialogAnswer(std::optional<QString> fileName)
+    : SaveDialogAnswer(std::function<std::optional<QString>()>([fileName] { return fileName; })) {}
 
-SaveDialogHook Install(SaveDialogAnswer::Dialog dialog, SaveDialogHook hook) {
-    return dialog == SaveDialogAnswer::Dialog::Save ? SetSaveDialogHook(std::move(hook))
-                                                    : SetOpenDialogHook(std::move(hook));
-}
-
-} // namespace
-
-SaveDialogAnswer::SaveDialogAnswer(std::optional<QString> fileName, Dialog dialog)
-    : SaveDialogAnswer(std::function<std::optional<QString>()>([fileName] { return fileName; }),
-                       dialog) {}
-
-SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answer, Dialog dialog)
-    : dialog_(dialog) {
-    previous_ = Install(dialog, [this, answer = std::move(answer)](const QString& folder) {
+SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answer) {
+    previous_ = SetSaveDialogHook([this, answer = std::move(answer)](const QString& folder) {
         ++timesAsked_;
         folders_.append(folder);
         return answer();
@@ -25,7 +14,7 @@ SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answe
 }
 
 SaveDialogAnswer::~SaveDialogAnswer() {
-    Install(dialog_, std::move(previous_));
+    SetSaveDialogHook(std::move(previous_));
 }
 
 } // namespace formkit::testing

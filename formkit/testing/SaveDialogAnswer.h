@@ -10,17 +10,14 @@
 
 namespace formkit::testing {
 
-// While it lives, the save dialog (or the open dialog) is answered without opening: with the given
-// file name, or as cancelled for std::nullopt. The second form runs `answer` each time the dialog
-// would open (a test can run ticks there, "while the dialog is open"). The previous hook comes back
-// on destruction.
+// While it lives, the save dialog is answered without opening: with the given file name, or as
+// cancelled for std::nullopt. The second form runs `answer` each time the dialog would open (a
+// test can run ticks there, "while the dialog is open"). The previous hook comes back on
+// destruction.
 class SaveDialogAnswer {
 public:
-    enum class Dialog { Save, Open };
-
-    explicit SaveDialogAnswer(std::optional<QString> fileName, Dialog dialog = Dialog::Save);
-    explicit SaveDialogAnswer(std::function<std::optional<QString>()> answer,
-                              Dialog dialog = Dialog::Save);
+    explicit SaveDialogAnswer(std::optional<QString> fileName);
+    explicit SaveDialogAnswer(std::function<std::optional<QString>()> answer);
     ~SaveDialogAnswer();
     SaveDialogAnswer(const SaveDialogAnswer&) = delete;
     SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
@@ -33,7 +30,6 @@ public:
 private:
     int timesAsked_ = 0;
     QStringList folders_;
-    Dialog dialog_;
     SaveDialogHook previous_;
 };
 
