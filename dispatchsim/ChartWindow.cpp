@@ -176,7 +176,8 @@ void ChartWindow::Follow() {
 }
 
 void ChartWindow::BtSaveChartClick() {
-    const std::optional<QString> fileName = formkit::RunSaveDialog(this);
+    const std::optional<QString> fileName = formkit::RunSaveDialog(
+        this, QStringLiteral("PNG (*.png);;SVG (*.svg)"), QStringLiteral("графік.png"));
     if (!fileName) {
         return;
     }

@@ -1,6 +1,8 @@
 #include "PrkWrk.h"
 
 #include "ChartWindow.h"
+#include "GridColumns.h"
+#include "HelpMenu.h"
 #include "Main_Cond.h"
 #include "RunFiles.h"
 
@@ -24,6 +26,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <chrono>
@@ -46,19 +49,6 @@ QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The configuration window's grid as the run's build reads it, straight from its cell store.
-class GridColumns final : public CellColumns {
-public:
-    explicit GridColumns(const formkit::StringGrid& grid) : grid(grid) {}
-
-    void ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const override {
-        grid.ReadColumnUtf8(column, firstRow, texts);
-    }
-
-private:
-    const formkit::StringGrid& grid;
-};
-
 // A speed: the timer's interval and the simulated minutes of each of its ticks; 0 minutes runs
 // as many minutes as fit into a slice of wall time, after which the event loop answers the
 // user and repaints before the next slice.
@@ -78,6 +68,8 @@ constexpr std::int64_t kSliceMilliseconds = 15;
 // The chart's redraws at the fastest speed, at most ten a second: a redraw costs several
 // milliseconds that the run would otherwise have.
 constexpr std::int64_t kChartPauseMilliseconds = 100;
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Усі файли (*)");
 
 std::int64_t SteadyMilliseconds() {
     using namespace std::chrono;
@@ -135,10 +127,10 @@ TForm2::TForm2() {
     Timer->SetHandler([this] { TimerTimer(); });
     wallClock = SteadyMilliseconds;
 
-    SimulationMenu = new QMenu(QStringLiteral("Симуляція"), this);
-    SimulationMenu->setObjectName(QStringLiteral("SimulationMenu"));
+    MnSimulation = new QMenu(QStringLiteral("Симуляція"), this);
+    MnSimulation->setObjectName(QStringLiteral("MnSimulation"));
     const auto item = [this](const char* name, const char* caption, auto handler) {
-        QAction* action = SimulationMenu->addAction(QString::fromUtf8(caption));
+        QAction* action = MnSimulation->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         QObject::connect(action, &QAction::triggered, this,
                          [handler] { formkit::guarded(handler); });
@@ -146,30 +138,28 @@ TForm2::TForm2() {
         addAction(action);
         return action;
     };
-    PauseItem = item("PauseItem", "Пауза", [this] { PauseItemClick(); });
-    PauseItem->setCheckable(true);
-    PauseItem->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)});
-    SimulationMenu->addSeparator();
+    MnPause = item("MnPause", "Пауза", [this] { MnPauseClick(); });
+    MnPause->setCheckable(true);
+    MnPause->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)});
+    MnSimulation->addSeparator();
     auto* speeds = new QActionGroup(this);
-    for (int i = 0; i < static_cast<int>(SpeedItems.size()); ++i) {
-        const std::string name = "SpeedItem" + std::to_string(i);
-        QAction* action = item(name.c_str(), kSpeeds[i].caption, [this, i] { SpeedItemClick(i); });
+    for (int i = 0; i < static_cast<int>(MnSpeed.size()); ++i) {
+        const std::string name = "MnSpeed" + std::to_string(i);
+        QAction* action = item(name.c_str(), kSpeeds[i].caption, [this, i] { MnSpeedClick(i); });
         action->setCheckable(true);
         speeds->addAction(action);
-        SpeedItems[static_cast<std::size_t>(i)] = action;
+        MnSpeed[static_cast<std::size_t>(i)] = action;
     }
-    SpeedItems[0]->setChecked(true);
-    SimulationMenu->addSeparator();
-    AutoOrdersItem =
-        item("AutoOrdersItem", "Автоматичні замовлення…", [this] { AutoOrdersItemClick(); });
-    OrdersFromFileItem =
-        item("OrdersFromFileItem", "Замовлення з файлу…", [this] { OrdersFromFileItemClick(); });
-    SaveOrdersItem =
-        item("SaveOrdersItem", "Зберегти замовлення…", [this] { SaveOrdersItemClick(); });
-    SimulationMenu->addSeparator();
-    ChartItem = item("ChartItem", "Графік роботи", [this] { ChartItemClick(); });
-    ExportStatisticsItem = item("ExportStatisticsItem", "Експорт статистики…",
-                                [this] { ExportStatisticsItemClick(); });
+    MnSpeed[0]->setChecked(true);
+    MnSimulation->addSeparator();
+    MnAutoOrders = item("MnAutoOrders", "Автоматичні замовлення…", [this] { MnAutoOrdersClick(); });
+    MnOrdersFromFile =
+        item("MnOrdersFromFile", "Замовлення з файлу…", [this] { MnOrdersFromFileClick(); });
+    MnSaveOrders = item("MnSaveOrders", "Зберегти замовлення…", [this] { MnSaveOrdersClick(); });
+    MnSimulation->addSeparator();
+    MnChart = item("MnChart", "Графік роботи", [this] { MnChartClick(); });
+    MnExportStatistics =
+        item("MnExportStatistics", "Експорт статистики…", [this] { MnExportStatisticsClick(); });
     Chart = std::make_unique<ChartWindow>(Fleet);
     AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
 
@@ -200,8 +190,14 @@ TForm2::TForm2() {
     formkit::onClick(BtSave, [this] { BtSaveClick(); });
     formkit::onClick(BtClear, [this] { BtClearClick(); });
 
+    // Above the client area, whose controls keep their places.
+    MainMenu = MenuBar();
+    MainMenu->addMenu(MnSimulation);
+    MnHelp = AddHelpMenu(MainMenu, this);
+
     EnableOrders(false);
     SetOuterGeometry(342, 130, 518, 430);
+    setMinimumSize(size()); // resizable, but never so small that the buttons are cut off
 }
 
 TForm2::~TForm2() = default;
@@ -320,19 +316,19 @@ void TForm2::TimerTimer() {
     FollowChart(false);
 }
 
-void TForm2::PauseItemClick() {
-    paused = PauseItem->isChecked();
+void TForm2::MnPauseClick() {
+    paused = MnPause->isChecked();
     UpdateTimer();
     FollowChart(true);
 }
 
-void TForm2::SpeedItemClick(int chosen) {
+void TForm2::MnSpeedClick(int chosen) {
     speed = chosen;
-    SpeedItems[static_cast<std::size_t>(chosen)]->setChecked(true);
+    MnSpeed[static_cast<std::size_t>(chosen)]->setChecked(true);
     Timer->SetInterval(kSpeeds[chosen].interval);
 }
 
-void TForm2::AutoOrdersItemClick() {
+void TForm2::MnAutoOrdersClick() {
     const std::optional<AutoOrders> chosen = AutoOrdersForm->Ask(autoOrders);
     if (!chosen) {
         return;
@@ -342,8 +338,8 @@ void TForm2::AutoOrdersItemClick() {
     ConfirmDueNow();
 }
 
-void TForm2::OrdersFromFileItemClick() {
-    const std::optional<QString> fileName = formkit::RunOpenDialog(this);
+void TForm2::MnOrdersFromFileClick() {
+    const std::optional<QString> fileName = formkit::RunOpenDialog(this, kCsvFilter);
     if (!fileName || !simulation) {
         return;
     }
@@ -359,17 +355,17 @@ void TForm2::OrdersFromFileItemClick() {
     ConfirmDueNow();
 }
 
-void TForm2::SaveOrdersItemClick() {
-    SaveThroughDialog(this,
+void TForm2::MnSaveOrdersClick() {
+    SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
                       [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
 }
 
-void TForm2::ChartItemClick() {
+void TForm2::MnChartClick() {
     Chart->Show();
 }
 
-void TForm2::ExportStatisticsItemClick() {
-    SaveThroughDialog(this,
+void TForm2::MnExportStatisticsClick() {
+    SaveThroughDialog(this, kCsvFilter, QStringLiteral("статистика.csv"),
                       [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
 }
 
@@ -384,8 +380,8 @@ void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
 void TForm2::EnableOrders(bool enabled) {
     BtAddZ->setEnabled(enabled);
     BtYes->setEnabled(enabled);
-    AutoOrdersItem->setEnabled(enabled);
-    OrdersFromFileItem->setEnabled(enabled);
+    MnAutoOrders->setEnabled(enabled);
+    MnOrdersFromFile->setEnabled(enabled);
 }
 
 void TForm2::AppendLog(const std::vector<std::string>& lines) {

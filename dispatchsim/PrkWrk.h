@@ -17,6 +17,7 @@
 class QAction;
 class QFrame;
 class QMenu;
+class QMenuBar;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -50,13 +51,13 @@ public:
     void BtClearClick();
     void BtSaveClick();
     void TimerTimer();
-    void PauseItemClick();
-    void SpeedItemClick(int speed); // an index into SpeedItems
-    void AutoOrdersItemClick();
-    void OrdersFromFileItemClick();
-    void SaveOrdersItemClick();
-    void ChartItemClick();
-    void ExportStatisticsItemClick();
+    void MnPauseClick();
+    void MnSpeedClick(int speed); // an index into MnSpeed
+    void MnAutoOrdersClick();
+    void MnOrdersFromFileClick();
+    void MnSaveOrdersClick();
+    void MnChartClick();
+    void MnExportStatisticsClick();
 
     // Milliseconds of a steady clock: how the fastest speed bounds the minutes it runs between
     // two turns of the event loop. Tests hand in a clock of their own.
@@ -94,16 +95,18 @@ public:
     QPushButton* BtClear;
     formkit::Timer* Timer;
 
-    // The menu "Симуляція".
-    QMenu* SimulationMenu;
-    QAction* PauseItem;
+    // The menu bar: "Симуляція" and "Довідка".
+    QMenuBar* MainMenu;
+    QMenu* MnSimulation;
+    QAction* MnPause;
     // "Швидкість ×1" (the default), ×10, ×60, ×600 and "Якнайшвидше".
-    std::array<QAction*, 5> SpeedItems;
-    QAction* AutoOrdersItem;
-    QAction* OrdersFromFileItem;
-    QAction* SaveOrdersItem;
-    QAction* ChartItem;
-    QAction* ExportStatisticsItem;
+    std::array<QAction*, 5> MnSpeed;
+    QAction* MnAutoOrders;
+    QAction* MnOrdersFromFile;
+    QAction* MnSaveOrders;
+    QAction* MnChart;
+    QAction* MnExportStatistics;
+    QMenu* MnHelp;
     std::unique_ptr<ChartWindow> Chart;
     std::unique_ptr<AutoOrdersDialog> AutoOrdersForm;
 

@@ -10,8 +10,9 @@
 
 namespace dispatchsim {
 
-void SaveThroughDialog(QWidget* parent, const std::function<void(const TextSink&)>& write) {
-    const std::optional<QString> fileName = formkit::RunSaveDialog(parent);
+void SaveThroughDialog(QWidget* parent, const QString& filter, const QString& suggestedName,
+                       const std::function<void(const TextSink&)>& write) {
+    const std::optional<QString> fileName = formkit::RunSaveDialog(parent, filter, suggestedName);
     if (!fileName) {
         return;
     }

@@ -114,18 +114,18 @@ void SetAutoOrders(int perHour, int seed) {
         dialog.SeSeed->SetValue(seed);
         dialog.BtOkClick();
     });
-    Form2->AutoOrdersItem->trigger();
+    Form2->MnAutoOrders->trigger();
 }
 
 void BM_FastestDay(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Form2->PauseItem->setChecked(true);
-        Form2->PauseItemClick();
+        Form2->MnPause->setChecked(true);
+        Form2->MnPauseClick();
         StartRun();
         SetAutoOrders(kOrdersPerHour, 18);
-        Form2->ChartItem->trigger();
-        Form2->SpeedItems[4]->trigger();
+        Form2->MnChart->trigger();
+        Form2->MnSpeed[4]->trigger();
         PaintCounter paints;
         Form2->Memo->viewport()->installEventFilter(&paints);
         QEventLoop loop;
@@ -135,14 +135,14 @@ void BM_FastestDay(benchmark::State& state) {
 
         day.start();
         probe.Start();
-        Form2->PauseItem->setChecked(false);
-        Form2->PauseItemClick();
+        Form2->MnPause->setChecked(false);
+        Form2->MnPauseClick();
         loop.exec();
         const double seconds = static_cast<double>(day.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();
-        Form2->PauseItem->setChecked(true);
-        Form2->PauseItemClick();
+        Form2->MnPause->setChecked(true);
+        Form2->MnPauseClick();
         Form2->Memo->viewport()->removeEventFilter(&paints);
         state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
         state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());

@@ -9,14 +9,18 @@
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
+#include "formkit/testing/OpenDialogAnswer.h"
 #include "formkit/testing/SaveDialogAnswer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -57,7 +61,7 @@ protected:
 
     // Chooses a speed from the menu; the timer still never ticks by itself.
     void ChooseSpeed(int index) {
-        form2->SpeedItems[static_cast<std::size_t>(index)]->trigger();
+        form2->MnSpeed[static_cast<std::size_t>(index)]->trigger();
         form2->Timer->SetInterval(0);
     }
 
@@ -80,14 +84,14 @@ protected:
                 Click(dialog->BtCancel);
             }
         });
-        form2->AutoOrdersItem->trigger();
+        form2->MnAutoOrders->trigger();
         EXPECT_TRUE(answered);
         EXPECT_FALSE(form2->AutoOrdersForm->isVisible());
     }
 
     void LoadOrders(const QString& path) {
-        SaveDialogAnswer answer(path, SaveDialogAnswer::Dialog::Open);
-        form2->OrdersFromFileItem->trigger();
+        formkit::testing::OpenDialogAnswer answer(path);
+        form2->MnOrdersFromFile->trigger();
     }
 
     void SaveThrough(QAction* item, const QString& path) {
@@ -119,7 +123,7 @@ void ExpectSameRun(const RunTrace& actual, const RunTrace& expected) {
 
 TEST_F(SimulationMenu, TheMenuHoldsItsItemsAndStartsAtSpeedOneUnpaused) {
     QStringList captions;
-    for (const QAction* action : form2->SimulationMenu->actions()) {
+    for (const QAction* action : form2->MnSimulation->actions()) {
         if (!action->isSeparator()) {
             captions << action->text();
         }
@@ -128,13 +132,28 @@ TEST_F(SimulationMenu, TheMenuHoldsItsItemsAndStartsAtSpeedOneUnpaused) {
                                      "Швидкість ×600", "Якнайшвидше", "Автоматичні замовлення…",
                                      "Замовлення з файлу…", "Зберегти замовлення…", "Графік роботи",
                                      "Експорт статистики…"}));
-    EXPECT_EQ(form2->SimulationMenu->title(), QStringLiteral("Симуляція"));
-    EXPECT_FALSE(form2->PauseItem->isChecked());
-    EXPECT_TRUE(form2->SpeedItems[0]->isChecked());
+    EXPECT_EQ(form2->MnSimulation->title(), QStringLiteral("Симуляція"));
+    EXPECT_FALSE(form2->MnPause->isChecked());
+    EXPECT_TRUE(form2->MnSpeed[0]->isChecked());
     StartRun();
     EXPECT_EQ(form2->Timer->Interval(), 0) << "the fixture's timer, untouched by the start";
     Tick();
     EXPECT_EQ(Fleet.GetMinutesRun(), 1);
+}
+
+TEST_F(SimulationMenu, TheMenuBarStandsAboveTheClientAreaWhoseControlsKeepTheirPlaces) {
+    StartRun();
+    QStringList menus;
+    for (const QAction* action : form2->MainMenu->actions()) {
+        menus << action->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"Симуляція", "Довідка"}));
+    const int top = form2->ClientArea().top();
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(form2->MainMenu->geometry(), QRect(0, 0, form2->width(), top));
+    EXPECT_EQ(form2->GroupBox1->geometry(), QRect(8, top, 497, 153));
+    EXPECT_EQ(form2->GroupBox2->geometry(), QRect(8, top + 152, 497, 241));
+    EXPECT_EQ(form2->PnOrder->geometry(), QRect(96, 32, 297, 73)) << "inside its group box";
 }
 
 TEST_F(SimulationMenu, PauseStopsTheClockAndAnOrderConfirmedMeanwhileTakesTheCurrentMinute) {
@@ -145,17 +164,17 @@ TEST_F(SimulationMenu, PauseStopsTheClockAndAnOrderConfirmedMeanwhileTakesTheCur
          {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::Key_Pause)}) {
         SCOPED_TRACE(key.toString().toStdString());
         QTest::keySequence(QApplication::focusWidget(), key);
-        EXPECT_TRUE(form2->PauseItem->isChecked());
+        EXPECT_TRUE(form2->MnPause->isChecked());
         EXPECT_FALSE(form2->Timer->Enabled());
         Tick(5);
         EXPECT_EQ(Fleet.GetMinutesRun(), 3);
         EXPECT_EQ(form2->LbM->text(), QStringLiteral("03хв."));
 
         QTest::keySequence(QApplication::focusWidget(), key);
-        EXPECT_FALSE(form2->PauseItem->isChecked());
+        EXPECT_FALSE(form2->MnPause->isChecked());
         EXPECT_TRUE(form2->Timer->Enabled());
     }
-    form2->PauseItem->trigger();
+    form2->MnPause->trigger();
     Order(3, 7);
     EXPECT_TRUE(form2->Memo->Lines().last().startsWith(Stamp(3) + " : Прийнято замовлення"));
     ASSERT_EQ(Fleet.PlacedOrders().size(), 1u);
@@ -166,7 +185,7 @@ TEST_F(SimulationMenu, PauseStopsTheClockAndAnOrderConfirmedMeanwhileTakesTheCur
     Click(form2->BtExit);
     Click(form1->BtRun);
     EXPECT_FALSE(form2->Timer->Enabled());
-    form2->PauseItem->trigger();
+    form2->MnPause->trigger();
     EXPECT_TRUE(form2->Timer->Enabled());
 }
 
@@ -189,11 +208,11 @@ TEST_F(SimulationMenu, EverySpeedGivesTheLogStatisticsAndOrdersOfSpeedOne) {
     ASSERT_GT(reference.log.size(), reference.orders.size() + 30); // cars arrive and finish too
 
     for (int speed = 1; speed < 5; ++speed) {
-        SCOPED_TRACE(form2->SpeedItems[static_cast<std::size_t>(speed)]->text().toStdString());
+        SCOPED_TRACE(form2->MnSpeed[static_cast<std::size_t>(speed)]->text().toStdString());
         Click(form2->BtExit);
         Click(form1->BtRun); // the same city, the orders coming by themselves from the same seed
         ExpectSameRun(run(speed), reference);
-        EXPECT_TRUE(form2->SpeedItems[static_cast<std::size_t>(speed)]->isChecked());
+        EXPECT_TRUE(form2->MnSpeed[static_cast<std::size_t>(speed)]->isChecked());
     }
 }
 
@@ -204,11 +223,11 @@ TEST_F(SimulationMenu, AGeneratedRunReplayedFromItsSavedOrdersGivesTheSameLogByt
     StartRun();
     AnswerAutoOrders(QStringLiteral("300"), QStringLiteral("42"));
     Tick(10);
-    form2->PauseItem->trigger();
+    form2->MnPause->trigger();
     Order(2, 9); // by hand, after the minute's generated orders
-    form2->PauseItem->trigger();
+    form2->MnPause->trigger();
     Tick(80);
-    SaveThrough(form2->SaveOrdersItem, orders);
+    SaveThrough(form2->MnSaveOrders, orders);
     {
         SaveDialogAnswer answer(firstLog);
         Click(form2->BtSave);
@@ -310,7 +329,7 @@ TEST_F(SimulationMenu, TheStatisticsExportHoldsARowForEveryMinuteFromTheStart) {
     Order(3, 7);
     Tick(30);
     const QString path = folder.filePath(QStringLiteral("statistics.csv"));
-    SaveThrough(form2->ExportStatisticsItem, path);
+    SaveThrough(form2->MnExportStatistics, path);
     const QList<QByteArray> lines = FileBytes(path).split('\n');
     ASSERT_EQ(lines.size(), 1 + 31 + 1); // the header, minutes 0 to 30, nothing after the last
     EXPECT_EQ(lines[0], "minute,cars_out,cars_in_garage,orders_done,orders_waiting,revenue,"
@@ -320,14 +339,14 @@ TEST_F(SimulationMenu, TheStatisticsExportHoldsARowForEveryMinuteFromTheStart) {
     EXPECT_TRUE(lines.last().isEmpty());
 
     // A save that fails leaves nothing behind and says why.
-    SaveThrough(form2->ExportStatisticsItem, folder.filePath(QStringLiteral("none/s.csv")));
+    SaveThrough(form2->MnExportStatistics, folder.filePath(QStringLiteral("none/s.csv")));
     EXPECT_EQ(boxes->errors().size(), 1);
 }
 
 TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
     StartRun();
     Order(3, 7);
-    form2->ChartItem->trigger();
+    form2->MnChart->trigger();
     ChartWindow& chart = *form2->Chart;
     ASSERT_TRUE(chart.isVisible());
     EXPECT_EQ(chart.windowTitle(), QStringLiteral("Графік роботи"));

@@ -76,9 +76,9 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
             formkit::testing::SaveScreenshot(&dialog, ShotPath("dispatchsim-auto-orders.png")));
         Click(dialog.BtOk);
     });
-    form2->AutoOrdersItem->trigger();
+    form2->MnAutoOrders->trigger();
     Tick(24 * 60);
-    form2->ChartItem->trigger();
+    form2->MnChart->trigger();
     ProcessEvents();
     form2->Chart->Follow();
     ProcessEvents();
