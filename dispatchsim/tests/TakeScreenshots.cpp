@@ -6,11 +6,13 @@
 #include "WindowFixture.h"
 
 #include "formkit/SpinEdit.h"
+#include "formkit/Timer.h"
 #include "formkit/testing/Screenshot.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFrame>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +88,14 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
                                                  ShotPath("dispatchsim-chart-day.png")));
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation-day.png")));
+
+    form2->MnSpeed[4]->trigger();
+    form2->Timer->SetInterval(0); // never ticks by itself here
+    form2->MnSimulation->popup(form2->mapToGlobal(form2->ClientArea().topLeft()));
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->MnSimulation,
+                                                 ShotPath("dispatchsim-simulation-menu.png")));
+    form2->MnSimulation->hide();
 }
 
 } // namespace
