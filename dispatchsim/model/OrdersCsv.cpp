@@ -1,5 +1,7 @@
 #include "model/OrdersCsv.h"
 
+#include "model/CsvOutput.h"
+
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,6 @@
 namespace {
 
 constexpr std::string_view kHeader = "minute,from,to";
-constexpr std::size_t kPiece = 64 * 1024;
 
 [[noreturn]] void Refuse(int line, const std::string& what) {
     throw OrdersCsvError("Файл замовлень, рядок " + std::to_string(line) + ": " + what, line);
@@ -25,15 +26,33 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// A field as the message quotes it: a wrong file may hold lines of any length, and a message
+// box shows only the start of one.
+std::string Quoted(std::string_view field) {
+    constexpr std::size_t kShown = 32;
+    std::size_t cut = field.size();
+    if (cut > kShown) {
+        cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 character
+    }
+    std::string quoted(1, '"');
+    quoted.append(field.substr(0, cut));
+    if (cut < field.size())
+        quoted.append("…");
+    quoted.push_back('"');
+    return quoted;
+}
+
 int WholeNumber(std::string_view field, int line) {
     const std::string_view digits = Trimmed(field);
     int value = 0;
     const char* const end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (error == std::errc::result_out_of_range && stop == end)
-        Refuse(line, "число \"" + std::string(digits) + "\" завелике.");
+        Refuse(line, "число " + Quoted(digits) + " завелике.");
     if (digits.empty() || error != std::errc{} || stop != end)
-        Refuse(line, "\"" + std::string(field) + "\" не є цілим числом.");
+        Refuse(line, Quoted(field) + " не є цілим числом.");
     return value;
 }
 
@@ -69,7 +88,7 @@ std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount) {
         const std::string_view text = NextLine(utf8, at);
         ++line;
         if (Trimmed(text).empty())
-            Refuse(line, "рядок порожній.");
+            Refuse(line, "у рядку немає замовлення.");
         std::string_view fields[3];
         std::size_t count = 0;
         std::size_t from = 0;
@@ -105,22 +124,16 @@ std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount) {
 
 void WriteOrdersCsv(std::span<const PlacedOrder> orders,
                     const std::function<void(std::string_view)>& sink) {
-    std::string out(kHeader);
-    out += "\r\n";
-    out.reserve(kPiece + 64);
-    char digits[16];
+    CsvOutput out(sink);
+    out.Text(kHeader);
+    out.EndRow();
     for (const PlacedOrder& order : orders) {
-        for (const int value : {order.minute, order.from, order.to}) {
-            out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-            out += ',';
-        }
-        out.back() = '\r';
-        out += '\n';
-        if (out.size() >= kPiece) {
-            sink(out);
-            out.clear();
-        }
+        out.Number(order.minute);
+        out.Comma();
+        out.Number(order.from);
+        out.Comma();
+        out.Number(order.to);
+        out.EndRow();
     }
-    if (!out.empty())
-        sink(out);
+    out.Finish();
 }

@@ -10,11 +10,21 @@ int ClampedInt(std::int64_t value) {
                                                      std::numeric_limits<int>::max()));
 }
 
+// A run has no end set in advance, so its rows and orders grow with it. Doubling would leave up
+// to half of the storage unused; growing by a fraction keeps a row within 64 bytes and an order
+// within 16 bytes as allocated, for a few more copies of what is small and trivially copied.
+template <class Row>
+void MakeRoom(std::vector<Row>& rows, std::size_t fraction, std::size_t least) {
+    if (rows.size() == rows.capacity())
+        rows.reserve(rows.size() + std::max(rows.size() / fraction, least));
+}
+
 } // namespace
 
 void RunRecord::Clear() {
-    minutes.clear();
-    orders.clear();
+    // A long run's storage is not kept for the next, which may be short.
+    minutes = {};
+    orders = {};
     firstNumber = 0;
     pickedUp = 0;
     waitSum = 0;
@@ -29,6 +39,7 @@ void RunRecord::Start(const MinuteStatistics& built) {
 void RunRecord::Placed(int number, int from, int to, std::int64_t minute) {
     if (orders.empty())
         firstNumber = number;
+    MakeRoom(orders, 3, 4096); // 12 bytes an order, at most 16 as allocated
     orders.push_back(PlacedOrder{ClampedInt(minute), from, to});
 }
 
@@ -46,6 +57,7 @@ void RunRecord::EndMinute(MinuteStatistics row) {
     row.pickedUp = pickedUp;
     row.waitSum = waitSum;
     row.maxWait = maxWait;
+    MakeRoom(minutes, 8, 256); // 56 bytes a row, at most 63 as allocated
     minutes.push_back(row);
     pickedUp = 0;
     waitSum = 0;

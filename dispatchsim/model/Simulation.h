@@ -24,8 +24,8 @@ public:
     // minute's orders have been confirmed already, the next ConfirmDue of the same minute draws
     // the new generator's orders for it.
     void SetGenerator(std::optional<OrderGenerator> generator);
-    // Orders read from a file, by minute; those before the current minute are dropped, and those
-    // of the current minute are confirmed by the next ConfirmDue.
+    // Orders read from a file, by minute; those before the current minute are dropped. Those of
+    // the current minute wait for a ConfirmDue within this minute, as if placed while paused.
     void SetSchedule(std::vector<PlacedOrder> orders);
 
     // Confirms the orders due at the current minute (the file's in order, then the generated

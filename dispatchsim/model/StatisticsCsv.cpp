@@ -1,22 +1,13 @@
 #include "model/StatisticsCsv.h"
 
-#include <charconv>
+#include "model/CsvOutput.h"
+
 #include <cstdint>
-#include <string>
 
 namespace {
 
-// Pieces of about this size go to the sink.
-constexpr std::size_t kPiece = 64 * 1024;
-
-void Append(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
 // waitSum / pickedUp with two decimals, rounded half up, in whole numbers only.
-void AppendMean(std::string& out, std::int64_t sum, int count) {
+void Mean(CsvOutput& out, std::int64_t sum, int count) {
     std::int64_t whole = sum / count;
     const std::int64_t rest = sum % count;
     std::int64_t hundredths = (rest * 200 + count) / (std::int64_t{2} * count);
@@ -24,40 +15,36 @@ void AppendMean(std::string& out, std::int64_t sum, int count) {
         ++whole;
         hundredths = 0;
     }
-    Append(out, whole);
-    out += '.';
-    out += static_cast<char>('0' + hundredths / 10);
-    out += static_cast<char>('0' + hundredths % 10);
+    out.Number(whole);
+    const char decimals[] = {'.', static_cast<char>('0' + hundredths / 10),
+                             static_cast<char>('0' + hundredths % 10)};
+    out.Text(std::string_view(decimals, sizeof decimals));
 }
 
 } // namespace
 
 void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
                         const std::function<void(std::string_view)>& sink) {
-    std::string out = "minute,cars_out,cars_in_garage,orders_done,orders_waiting,revenue,"
-                      "picked_up,mean_wait_min,max_wait_min\r\n";
-    out.reserve(kPiece + 256);
+    CsvOutput out(sink);
+    out.Text("minute,cars_out,cars_in_garage,orders_done,orders_waiting,revenue,picked_up,"
+             "mean_wait_min,max_wait_min");
+    out.EndRow();
     for (const MinuteStatistics& row : rows) {
         for (const std::int64_t value :
              {row.minute, std::int64_t{row.carsOut}, std::int64_t{row.carsInGarage},
               std::int64_t{row.ordersDone}, std::int64_t{row.ordersWaiting}, row.revenue,
               std::int64_t{row.pickedUp}}) {
-            Append(out, value);
-            out += ',';
+            out.Number(value);
+            out.Comma();
         }
         if (row.pickedUp > 0) {
-            AppendMean(out, row.waitSum, row.pickedUp);
-            out += ',';
-            Append(out, row.maxWait);
+            Mean(out, row.waitSum, row.pickedUp);
+            out.Comma();
+            out.Number(row.maxWait);
         } else {
-            out += ',';
+            out.Comma();
         }
-        out += "\r\n";
-        if (out.size() >= kPiece) {
-            sink(out);
-            out.clear();
-        }
+        out.EndRow();
     }
-    if (!out.empty())
-        sink(out);
+    out.Finish();
 }

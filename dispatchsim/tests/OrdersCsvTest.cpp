@@ -1,3 +1,5 @@
+#include "CollectedText.h"
+
 #include "model/OrdersCsv.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,8 @@
 
 namespace {
 
-std::string Written(const std::vector<PlacedOrder>& orders) {
-    std::string text;
-    WriteOrdersCsv(orders, [&text](std::string_view piece) { text += piece; });
-    return text;
+std::string Written(const std::vector<PlacedOrder>& orders, int* pieces = nullptr) {
+    return Collected([&orders](const auto& sink) { WriteOrdersCsv(orders, sink); }, pieces);
 }
 
 TEST(OrdersCsv, GoodFilesAreReadWhateverTheirLineEnds) {
@@ -53,6 +53,10 @@ TEST(OrdersCsv, AFileWithABadLineIsRefusedNamingTheLine) {
          "Файл замовлень, рядок 2: \"1.5\" не є цілим числом."},
         {"an empty field", "minute,from,to\n1,,2\n", 2,
          "Файл замовлень, рядок 2: \"\" не є цілим числом."},
+        {"a long line of something else",
+         "minute,from,to\n0,1,2\n" + std::string(31, 'x') + "ї" + std::string(100000, 'y') +
+             ",1,2\n",
+         3, "Файл замовлень, рядок 3: \"" + std::string(31, 'x') + "…\" не є цілим числом."},
         {"a number beyond int", "minute,from,to\n99999999999,1,2\n", 2,
          "Файл замовлень, рядок 2: число \"99999999999\" завелике."},
         {"a negative minute", "minute,from,to\n-1,1,2\n", 2,
@@ -66,9 +70,9 @@ TEST(OrdersCsv, AFileWithABadLineIsRefusedNamingTheLine) {
         {"from = to", "minute,from,to\n0,1,2\r\n3,2,2\r\n", 3,
          "Файл замовлень, рядок 3: Пункти повинні бути різні."},
         {"an empty line", "minute,from,to\n0,1,2\n\n1,2,3\n", 3,
-         "Файл замовлень, рядок 3: рядок порожній."},
+         "Файл замовлень, рядок 3: у рядку немає замовлення."},
         {"an empty line at the end", "minute,from,to\r\n0,1,2\r\n\r\n", 3,
-         "Файл замовлень, рядок 3: рядок порожній."},
+         "Файл замовлень, рядок 3: у рядку немає замовлення."},
         {"too many fields", "minute,from,to\n0,1,2,3\n", 2,
          "Файл замовлень, рядок 2: має бути три числа через кому: хвилина, звідки, куди."},
         {"a trailing comma", "minute,from,to\n0,1,2,\n", 2,
@@ -101,11 +105,7 @@ TEST(OrdersCsv, WrittenOrdersReadBackTheSame) {
     for (int i = 0; i < 20000; ++i)
         many.push_back({i / 3, i % 50 + 1, (i + 7) % 50 + 1});
     int pieces = 0;
-    std::string joined;
-    WriteOrdersCsv(many, [&](std::string_view piece) {
-        ++pieces;
-        joined += piece;
-    });
+    const std::string joined = Written(many, &pieces);
     EXPECT_GT(pieces, 1);
     EXPECT_EQ(ParseOrdersCsv(joined, 50), many);
 }

@@ -1,3 +1,4 @@
+#include "CollectedText.h"
 #include "FleetTables.h"
 
 #include "model/FleetRun.h"
@@ -106,8 +107,8 @@ TEST(Simulation, AGeneratedRunReplayedFromItsSavedOrdersLogsTheSameBytes) {
         -1);
     ASSERT_GT(generated.orders.size(), 8000u);
 
-    std::string saved;
-    WriteOrdersCsv(generated.orders, [&saved](std::string_view piece) { saved += piece; });
+    const std::string saved =
+        Collected([&generated](const auto& sink) { WriteOrdersCsv(generated.orders, sink); });
     const std::vector<PlacedOrder> read = ParseOrdersCsv(saved, 40);
     const RunResult replayed = RunInBursts(
         city, 12, [&read](Simulation& s) { s.SetSchedule(read); }, 600, {1}, -1);

@@ -1,3 +1,5 @@
+#include "CollectedText.h"
+
 #include "model/StatisticsCsv.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +10,8 @@
 
 namespace {
 
-std::string Written(const std::vector<MinuteStatistics>& rows) {
-    std::string text;
-    WriteStatisticsCsv(rows, [&text](std::string_view piece) { text += piece; });
-    return text;
+std::string Written(const std::vector<MinuteStatistics>& rows, int* pieces = nullptr) {
+    return Collected([&rows](const auto& sink) { WriteStatisticsCsv(rows, sink); }, pieces);
 }
 
 TEST(StatisticsCsv, OneRowAMinuteWithTheMeanAndMaximumOnlyWhenSomeoneWasPickedUp) {
@@ -36,11 +36,7 @@ TEST(StatisticsCsv, ALongRunComesInPiecesThatMakeTheWholeFile) {
     for (std::size_t m = 0; m < rows.size(); ++m)
         rows[m].minute = static_cast<std::int64_t>(m);
     int pieces = 0;
-    std::string joined;
-    WriteStatisticsCsv(rows, [&](std::string_view piece) {
-        ++pieces;
-        joined += piece;
-    });
+    const std::string joined = Written(rows, &pieces);
     EXPECT_GT(pieces, 1);
     std::size_t lines = 0;
     for (std::size_t at = joined.find('\n'); at != std::string::npos;
