@@ -280,13 +280,14 @@ QByteArray readWhole(const QString& path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        refuse(path,
-               info.isReadable() ? file.errorString() : QStringLiteral("немає дозволу на читання"));
+        refuse(path, info.isReadable()
+                         ? QStringLiteral("не вдалося прочитати файл (%1)").arg(file.errorString())
+                         : QStringLiteral("немає дозволу на читання"));
     }
     // At most one byte beyond the limit: a file that grew meanwhile is refused all the same.
     QByteArray bytes = file.read(kMaxCityFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        refuse(path, file.errorString());
+        refuse(path, QStringLiteral("не вдалося прочитати файл (%1)").arg(file.errorString()));
     }
     if (bytes.size() > kMaxCityFileBytes) {
         refuse(path, QStringLiteral("файл більший за 64 МБ"));
@@ -336,7 +337,9 @@ CityText ReadCityFile(const QString& path) {
     CityReader reader(city);
     Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &reader);
     if (reader.syntaxError) {
-        const auto [line, column] = lineAndColumn(bytes, reader.errorPosition);
+        // The parser stops just past the character it could not take.
+        const auto [line, column] =
+            lineAndColumn(bytes, reader.errorPosition > 0 ? reader.errorPosition - 1 : 0);
         refuse(path,
                QStringLiteral("це не JSON (помилка в рядку %1, стовпці %2)").arg(line).arg(column));
     }
