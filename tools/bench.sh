@@ -18,6 +18,7 @@ model="$build/dispatchsim/bench/dispatchsim_model_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
 runbench="$build/dispatchsim/bench/dispatchsim_run_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
+operation="$build/dispatchsim/bench/dispatchsim_operation_bench"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
@@ -107,6 +108,23 @@ add_row "fill + start again/1414" "$again1414" ms "$(ratio "$again1000" "$again1
   "$(within "$(ratio "$again1000" "$again1414")" 2.2)"
 add_row "peak memory, fill + start/1000" "$peak1000" MB - "<= 64 MB" "$(within "$peak1000" 64)"
 add_row "peak memory, fill + start/1414" "$peak1414" MB - "" -
+
+# The operation window at the fastest speed, one fresh process a run; the chart's redraw.
+for ((i = 0; i < runs; i++)); do
+  "$operation" 2>/dev/null | grep -E '^BM_(FastestDay/|ChartRedrawAfterWeek )' >>"$out/operation.txt"
+done
+grep '^BM_FastestDay' "$out/operation.txt" >"$out/fastest.txt"
+grep '^BM_ChartRedrawAfterWeek ' "$out/operation.txt" >"$out/chart.txt"
+fastest="$(in_unit ms <"$out/fastest.txt" | median)"
+gap="$(counter max_gap_ms <"$out/fastest.txt" | median)"
+fastpeak="$(counter peak_rss_MB <"$out/fastest.txt" | median)"
+repaints="$(counter repaints_per_s <"$out/fastest.txt" | median)"
+chart="$(in_unit ms <"$out/chart.txt" | median)"
+add_row "window day, fastest, log+chart" "$fastest" ms - "<= 3000 ms" "$(within "$fastest" 3000)"
+add_row "longest gap between events" "$gap" ms - "<= 50 ms" "$(within "$gap" 50)"
+add_row "repaints of the log a second" "$repaints" /s - ">= 20" "$(atleast "$repaints" 20)"
+add_row "peak memory, window day" "$fastpeak" MB - "<= 500 MB" "$(within "$fastpeak" 500)"
+add_row "chart redraw after a week" "$chart" ms - "< 16 ms" "$(within "$chart" 15.999)"
 
 # The log memo, where its benchmark is built.
 if [[ -x "$logbench" ]]; then
