@@ -116,14 +116,16 @@ done
 grep '^BM_FastestDay' "$out/operation.txt" >"$out/fastest.txt"
 grep '^BM_ChartRedrawAfterWeek ' "$out/operation.txt" >"$out/chart.txt"
 fastest="$(in_unit ms <"$out/fastest.txt" | median)"
-gap="$(counter max_gap_ms <"$out/fastest.txt" | median)"
-fastpeak="$(counter peak_rss_MB <"$out/fastest.txt" | median)"
-repaints="$(counter repaints_per_s <"$out/fastest.txt" | median)"
 chart="$(in_unit ms <"$out/chart.txt" | median)"
+of_day() { counter "$1" <"$out/fastest.txt" | median; }
 add_row "window day, fastest, log+chart" "$fastest" ms - "<= 3000 ms" "$(within "$fastest" 3000)"
-add_row "longest gap between events" "$gap" ms - "<= 50 ms" "$(within "$gap" 50)"
-add_row "repaints of the log a second" "$repaints" /s - ">= 20" "$(atleast "$repaints" 20)"
-add_row "peak memory, window day" "$fastpeak" MB - "<= 500 MB" "$(within "$fastpeak" 500)"
+for figure in "longest gap between events|max_gap_ms|ms|<= 50 ms|within 50" \
+  "repaints of the log a second|repaints_per_s|/s|>= 20|atleast 20" \
+  "peak memory, window day|peak_rss_MB|MB|<= 500 MB|within 500"; do
+  IFS='|' read -r name key unit limit check <<<"$figure"
+  value="$(of_day "$key")"
+  add_row "$name" "$value" "$unit" - "$limit" "$(${check% *} "$value" "${check#* }")"
+done
 add_row "chart redraw after a week" "$chart" ms - "< 16 ms" "$(within "$chart" 15.999)"
 
 # The log memo, where its benchmark is built.

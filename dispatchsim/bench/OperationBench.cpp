@@ -9,14 +9,10 @@
 
 #include "AutoOrdersDialog.h"
 #include "ChartWindow.h"
-#include "Main_Cond.h"
-#include "PrkWrk.h"
+#include "FleetWindows.h"
 
-#include "formkit/Dialogs.h"
 #include "formkit/LogMemo.h"
-#include "formkit/Program.h"
 #include "formkit/SpinEdit.h"
-#include "formkit/Timer.h"
 #include "model/OrderGenerator.h"
 #include "model/Simulation.h"
 
@@ -34,8 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -47,8 +41,6 @@ constexpr int kCars = 10000;
 constexpr int kOrdersPerHour = 6000;
 constexpr std::int64_t kDay = 1440;
 constexpr std::int64_t kWeek = 7 * kDay;
-
-int g_boxes = 0;
 
 // Events posted one after another while the run goes on: each, when the window gets to it,
 // notes the time since the one before and posts the next. Ends `loop` once the day is run.
@@ -151,7 +143,8 @@ void BM_FastestDay(benchmark::State& state) {
         state.counters["events"] = static_cast<double>(probe.count);
         state.counters["repaints_per_s"] = static_cast<double>(paints.paints) / seconds;
         state.counters["peak_rss_MB"] = formkit::bench::PeakRssMegabytes();
-        if (g_boxes != 0 || dispatchsim::Fleet.GetMinutesRun() < kDay) {
+        if (dispatchsim::bench::FleetWindows::Boxes() != 0 ||
+            dispatchsim::Fleet.GetMinutesRun() < kDay) {
             state.SkipWithError("the day did not run");
         }
         Form2->Chart->Hide();
@@ -199,18 +192,7 @@ void BM_ChartAfterWeek(benchmark::State& state, int part) {
 } // namespace
 
 int main(int argc, char** argv) {
-    formkit::bench::UseOffscreenUnlessChosen();
-    QApplication application(argc, argv);
-    formkit::InitProgram("dispatchsim");
-    // No box may open: a modal loop would stall the measurement.
-    formkit::SetBoxHook([](formkit::BoxKind, const QString&, const QString& text) {
-        ++g_boxes;
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-    });
-    auto form1 = std::make_unique<dispatchsim::TForm1>();
-    auto form2 = std::make_unique<dispatchsim::TForm2>();
-    Form1 = form1.get();
-    Form2 = form2.get();
+    dispatchsim::bench::FleetWindows windows(argc, argv);
     Form1->SeCount->SetValue(kPoints);
     Form1->SeCountAvto->SetValue(kCars);
     Form1->Show();
@@ -228,8 +210,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_ChartPaintAfterWeek", BM_ChartAfterWeek, kPaint)
         ->Unit(benchmark::kMillisecond);
     formkit::bench::RunBenchmarks(argc, argv);
-    Form2->Timer->SetEnabled(false);
-    form2.reset();
-    form1.reset();
     return 0;
 }
