@@ -105,6 +105,7 @@ void ShowUpTo(QValueAxis* axis, double highest, double step) {
 
 ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
     SetCaption(QStringLiteral("Графік роботи"));
+    SetClosesOnEscape(true);
 
     Chart = new QChart;
     Chart->setAnimationOptions(QChart::NoAnimation);
