@@ -12,6 +12,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -130,6 +132,14 @@ ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
         }
         series->setPen(pen);
         Lines[static_cast<std::size_t>(i)] = series;
+        for (QLegendMarker* marker : Chart->legend()->markers(series)) {
+            QObject::connect(marker, &QLegendMarker::clicked, this, [this, i] {
+                formkit::guarded([this, i] {
+                    ShowLine(static_cast<Line>(i),
+                             !Lines[static_cast<std::size_t>(i)]->isVisible());
+                });
+            });
+        }
     }
 
     ChartView = new QChartView(Chart, this);
@@ -156,6 +166,25 @@ void ChartWindow::FormActivate() {
     Follow();
 }
 
+void ChartWindow::ShowLine(Line line, bool shown) {
+    QLineSeries* series = Lines[static_cast<std::size_t>(line)];
+    series->setVisible(shown);
+    if (line == Revenue) {
+        AxisMoney->setVisible(shown); // its only line
+    }
+    for (QLegendMarker* marker : Chart->legend()->markers(series)) {
+        // A hidden line keeps its entry, greyed, so that a click shows it again.
+        marker->setVisible(true);
+        QColor label = marker->labelBrush().color();
+        label.setAlphaF(shown ? 1.0 : 0.35);
+        marker->setLabelBrush(label);
+        QColor colour = QColor::fromRgb(kLines[line].colour);
+        colour.setAlphaF(shown ? 1.0 : 0.35);
+        marker->setBrush(colour);
+    }
+    Follow();
+}
+
 void ChartWindow::Follow() {
     const std::vector<MinuteStatistics>& rows = run.MinuteLog();
     // At most two points a pixel of the plot (of the view, before the plot is laid out): what a
@@ -165,8 +194,13 @@ void ChartWindow::Follow() {
     double highestCount = 0;
     double highestMoney = 0;
     for (int i = 0; i < LineCount; ++i) {
+        QLineSeries* series = Lines[static_cast<std::size_t>(i)];
+        // A hidden line is left as it is until it is shown again, and its axis fits the others.
+        if (!series->isVisible()) {
+            continue;
+        }
         const double highest = MinMaxPoints(rows, buckets, kLines[i].value, points);
-        Lines[static_cast<std::size_t>(i)]->replace(points);
+        series->replace(points);
         double& highestOnAxis = i == Revenue ? highestMoney : highestCount;
         highestOnAxis = std::max(highestOnAxis, highest);
     }

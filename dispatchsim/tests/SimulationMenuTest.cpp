@@ -14,16 +14,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <cstdint>
 #include <functional>
@@ -361,6 +365,21 @@ TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
     ASSERT_EQ(chart.Lines[ChartWindow::MeanWait]->count(), 1);
     EXPECT_EQ(chart.Lines[ChartWindow::MeanWait]->at(0).y(), Distance(0, 3) + 1);
     EXPECT_EQ(chart.Lines[ChartWindow::Revenue]->at(40).y(), Distance(3, 7) * 2);
+
+    // A click on a legend entry hides its line; the axis then fits the lines still shown: here
+    // only the one order done.
+    EXPECT_GE(chart.AxisCount->max(), 5);
+    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
+                                         ChartWindow::OrdersWaiting, ChartWindow::MeanWait}) {
+        emit chart.Chart->legend()->markers(chart.Lines[line])[0]->clicked();
+        EXPECT_FALSE(chart.Lines[line]->isVisible());
+    }
+    EXPECT_EQ(chart.AxisCount->max(), 1);
+    chart.ShowLine(ChartWindow::CarsInGarage, true);
+    EXPECT_GE(chart.AxisCount->max(), 5);
+    Tick();
+    EXPECT_EQ(chart.Lines[ChartWindow::CarsInGarage]->count(), 42);
+    EXPECT_EQ(chart.Lines[ChartWindow::CarsOut]->count(), 41) << "hidden: left as it was";
 
     const QString png = folder.filePath(QStringLiteral("chart.png"));
     const QString svg = folder.filePath(QStringLiteral("chart.SVG"));

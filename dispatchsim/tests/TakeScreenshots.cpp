@@ -86,6 +86,14 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
                                                  ShotPath("dispatchsim-chart-day.png")));
+    // The waiting time on its own scale, the other lines hidden from the legend.
+    ChartWindow& chart = *form2->Chart;
+    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
+                                         ChartWindow::OrdersDone, ChartWindow::Revenue}) {
+        chart.ShowLine(line, false);
+    }
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(&chart, ShotPath("dispatchsim-chart-wait.png")));
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation-day.png")));
 
