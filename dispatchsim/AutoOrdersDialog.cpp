@@ -7,6 +7,7 @@
 #include "formkit/SpinEdit.h"
 #include "model/OrderGenerator.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -65,6 +66,12 @@ void AutoOrdersDialog::BtOkClick() {
     }
     confirmed = true;
     Close();
+}
+
+void AutoOrdersDialog::FormKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        BtOkClick();
+    }
 }
 
 void AutoOrdersDialog::BtCancelClick() {

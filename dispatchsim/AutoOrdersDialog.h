@@ -39,6 +39,10 @@ public:
     QPushButton* BtOk;
     QPushButton* BtCancel;
 
+protected:
+    // Enter in a field confirms, as OK does.
+    void FormKeyDown(QKeyEvent& event) override;
+
 private:
     bool confirmed = false;
 };

@@ -16,10 +16,10 @@
 
 class QAction;
 class QFrame;
-class QMenu;
-class QMenuBar;
 class QGroupBox;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace formkit {

@@ -69,9 +69,11 @@ protected:
         form2->Timer->SetInterval(0);
     }
 
-    // Opens "Автоматичні замовлення…" and answers it: the two fields typed over, then OK
-    // (or Скасувати). `seen` gets the seed the dialog proposed.
-    void AnswerAutoOrders(const QString& perHour, const QString& seed, bool ok = true,
+    enum class Answer { Ok, Cancel, Enter };
+
+    // Opens "Автоматичні замовлення…" and answers it: the two fields typed over, then OK,
+    // Скасувати or Enter in the seed's field. `seen` gets the seed the dialog proposed.
+    void AnswerAutoOrders(const QString& perHour, const QString& seed, Answer answer = Answer::Ok,
                           QString* seen = nullptr) {
         bool answered = false;
         QTimer::singleShot(0, form2.get(), [&] {
@@ -82,7 +84,11 @@ protected:
             }
             Type(dialog->SePerHour, perHour);
             Type(dialog->SeSeed, seed);
-            Click(ok ? dialog->BtOk : dialog->BtCancel);
+            if (answer == Answer::Enter) {
+                QTest::keyClick(dialog->SeSeed, Qt::Key_Return);
+            } else {
+                Click(answer == Answer::Ok ? dialog->BtOk : dialog->BtCancel);
+            }
             // A refusal leaves the dialog open.
             if (dialog->isVisible()) {
                 Click(dialog->BtCancel);
@@ -305,23 +311,23 @@ TEST_F(SimulationMenu, OrdersFromAFileArePlacedWhenTheClockReachesTheirMinute) {
 TEST_F(SimulationMenu, TheAutoOrdersDialogProposesASeedRefusesARateOutOfRangeAndMayBeCancelled) {
     StartRun();
     QString proposed;
-    AnswerAutoOrders(QStringLiteral("100001"), QStringLiteral("5"), true, &proposed);
+    AnswerAutoOrders(QStringLiteral("100001"), QStringLiteral("5"), Answer::Ok, &proposed);
     EXPECT_EQ(boxes->messages(),
               QStringList{QStringLiteral("Замовлень за годину має бути від 0 до 100000")});
     bool isNumber = false;
     EXPECT_GE(proposed.toLongLong(&isNumber), 0);
     EXPECT_TRUE(isNumber) << proposed.toStdString();
 
-    AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), false);
+    AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), Answer::Cancel);
     Tick(10);
     EXPECT_TRUE(Fleet.PlacedOrders().empty()) << "cancelled: nothing comes by itself";
 
-    AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"));
+    AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), Answer::Enter);
     Tick(2);
     EXPECT_GT(Fleet.PlacedOrders().size(), 100u);
     // The chosen settings are shown again, seed included.
     QString shown;
-    AnswerAutoOrders(QStringLiteral("0"), QStringLiteral("0"), true, &shown);
+    AnswerAutoOrders(QStringLiteral("0"), QStringLiteral("0"), Answer::Ok, &shown);
     EXPECT_EQ(shown, QStringLiteral("5"));
     const std::size_t placed = Fleet.PlacedOrders().size();
     Tick(5);
