@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
+#include <QStringList>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -156,7 +157,13 @@ ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
     layout->addWidget(ChartView, 1);
     layout->addLayout(buttons);
 
+    // A reader cannot see the lines; it hears which they are (their numbers are in the export).
     ChartView->setAccessibleName(windowTitle());
+    QStringList names;
+    for (const QLineSeries* series : Lines) {
+        names << series->name();
+    }
+    ChartView->setAccessibleDescription(names.join(QStringLiteral(", ")));
     SetOuterGeometry(380, 160, 820, 520);
 }
 
