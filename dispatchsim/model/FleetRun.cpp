@@ -369,6 +369,7 @@ void FleetRun::prefetchCar(LegKey key) const {
     __builtin_prefetch(car + sizeof(Avto) - 1);
     __builtin_prefetch(&carLegs[k]);
     Disp->PrefetchNumberIndex(static_cast<int>(key >> 32));
+    record.PrefetchOrder(static_cast<int>(key >> 32));
 }
 
 void FleetRun::prefetchOrders(LegKey key) const {

@@ -19,6 +19,12 @@ public:
     void Placed(int number, int from, int to, std::int64_t minute);
     // The car of order `number` reached its pickup point at `minute`.
     void PickedUp(int number, std::int64_t minute);
+    // Asks the memory for what PickedUp(number) will read, ahead of time; changes nothing.
+    void PrefetchOrder(int number) const {
+        const std::int64_t index = std::int64_t{number} - firstNumber;
+        if (index >= 0 && index < static_cast<std::int64_t>(orders.size()))
+            __builtin_prefetch(&orders[static_cast<std::size_t>(index)]);
+    }
     // The tick of `row.minute` has ended; the row's waiting times are filled in here.
     void EndMinute(MinuteStatistics row);
 
