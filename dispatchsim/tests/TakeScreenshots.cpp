@@ -3,6 +3,7 @@
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots
 #include "AutoOrdersDialog.h"
 #include "ChartWindow.h"
+#include "HelpWindow.h"
 #include "WindowFixture.h"
 
 #include "formkit/SpinEdit.h"
@@ -10,9 +11,12 @@
 #include "formkit/testing/Screenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +108,36 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->MnSimulation,
                                                  ShotPath("dispatchsim-simulation-menu.png")));
     form2->MnSimulation->hide();
+}
+
+TEST_F(Screenshots, OfTheMenuTheHelpWindowAndTheAboutBox) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    form1->MainMenu->setActiveAction(form1->MnFile->menuAction());
+    ProcessEvents();
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form1.get(), ShotPath("dispatchsim-config-menu.png")));
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form1->MnFile, ShotPath("dispatchsim-file-menu.png")));
+    form1->MnFile->hide();
+
+    form1->MnHelp->actions().value(0)->trigger();
+    auto* help =
+        dynamic_cast<HelpWindow*>(form1->findChild<QWidget*>(QStringLiteral("HelpWindow")));
+    ASSERT_NE(help, nullptr);
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(help, ShotPath("dispatchsim-help.png")));
+    help->Close();
+
+    // The real box, as the user meets it: grabbed once it is up, then closed.
+    boxes.reset();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(formkit::testing::SaveScreenshot(box, ShotPath("dispatchsim-about.png")));
+        box->accept();
+    });
+    form1->MnHelp->actions().value(1)->trigger();
 }
 
 } // namespace
