@@ -107,10 +107,10 @@ add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "
 # A simulated day through the Simulation, one fresh process a run for its peak memory.
 day_files=()
 for ((i = 0; i < runs; i++)); do
-  bench "$out/day-$i.json" "$runbench" --benchmark_filter='BM_SimulatedDay/10000'
+  bench "$out/day-$i.json" "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440'
   day_files+=("$out/day-$i.json")
 done
-day_figure() { value "${day_files[@]}" -- BM_SimulatedDay/10000 "$@" | median; }
+day_figure() { value "${day_files[@]}" -- BM_SimulatedRun/10000/1440 "$@" | median; }
 day="$(day_figure time ms)"
 perminute="$(day_figure B_per_minute)"
 perorder="$(day_figure B_per_order)"

@@ -15,16 +15,11 @@ public:
     void Clear();
     // A run is built: its row for minute 0.
     void Start(const MinuteStatistics& built);
-    // Order `number` was accepted at `minute`. Numbers come one after another within a run.
+    // Order `number` was accepted at `minute`, the minute of the last row. Numbers come one
+    // after another within a run.
     void Placed(int number, int from, int to, std::int64_t minute);
     // The car of order `number` reached its pickup point at `minute`.
     void PickedUp(int number, std::int64_t minute);
-    // Asks the memory for what PickedUp(number) will read, ahead of time; changes nothing.
-    void PrefetchOrder(int number) const {
-        const std::int64_t index = std::int64_t{number} - firstNumber;
-        if (index >= 0 && index < static_cast<std::int64_t>(orders.size()))
-            __builtin_prefetch(&orders[static_cast<std::size_t>(index)]);
-    }
     // The tick of `row.minute` has ended; the row's waiting times are filled in here.
     void EndMinute(MinuteStatistics row);
 
@@ -33,6 +28,7 @@ public:
 
 private:
     std::vector<MinuteStatistics> minutes;
+    std::vector<std::uint32_t> minuteStarts; // for each minute, the index of its first order
     std::vector<PlacedOrder> orders;
     int firstNumber = 0; // the number of orders[0]
     // The pickups of the tick under way.
