@@ -106,19 +106,19 @@ add_row BM_Confirm/10000/1000 "$a" ms - "" -
 add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "$(ratio "$a" "$b")" 2.2)"
 
 # A simulated day through the Simulation, one fresh process a run for its peak memory.
-day_files=()
+day=()
 for ((i = 0; i < runs; i++)); do
-  bench "$out/day-$i.json" "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440'
-  day_files+=("$out/day-$i.json")
+  bench "$out/day-$i.json" "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440$'
+  day+=("$out/day-$i.json")
 done
-day_figure() { value "${day_files[@]}" -- BM_SimulatedRun/10000/1440 "$@" | median; }
-day="$(day_figure time ms)"
-perminute="$(day_figure B_per_minute)"
-perorder="$(day_figure B_per_order)"
-add_row "simulated day/10000 cars" "$day" ms - "<= 500 ms" "$(within "$day" 500)"
-add_row "peak memory, simulated day" "$(day_figure peak_rss_MB)" MB - "" -
-add_row "record per minute" "$perminute" B - "<= 64 B" "$(within "$perminute" 64)"
-add_row "record per order" "$perorder" B - "<= 16 B" "$(within "$perorder" 16)"
+day_value() { value "${day[@]}" -- BM_SimulatedRun/10000/1440 "$@" | median; }
+t="$(day_value time ms)"
+add_row "simulated day/10000 cars" "$t" ms - "<= 500 ms" "$(within "$t" 500)"
+add_row "peak memory, simulated day" "$(day_value peak_rss_MB)" MB - "" -
+t="$(day_value B_per_minute)"
+add_row "run record per minute" "$t" B - "<= 64 B" "$(within "$t" 64)"
+t="$(day_value B_per_order)"
+add_row "run record per order" "$t" B - "<= 16 B" "$(within "$t" 16)"
 
 # The windows: the first fill and start of a fresh process, and the repeated one.
 for points in 1000 1414; do
