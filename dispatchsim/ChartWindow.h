@@ -19,7 +19,7 @@ namespace dispatchsim {
 // "Графік роботи": the run's figures over simulated time, minute by minute as the statistics
 // labels showed them: cars out, cars in the garage, orders waiting, orders done and the mean
 // waiting time on one axis, the revenue on its own. The window follows the run it is given;
-// however long the run, it draws at most two points per pixel of its width. A click on a line's
+// however long the run, it draws about one point a pixel of its plot. A click on a line's
 // entry in the legend hides the line (and fits its axis to the others) or shows it again, so
 // that the waiting time can be read beside a fleet of thousands.
 class ChartWindow : public formkit::Form {
