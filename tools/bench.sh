@@ -23,6 +23,7 @@ citybench="$build/dispatchsim/bench/dispatchsim_city_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
 runbench="$build/dispatchsim/bench/dispatchsim_run_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
+operation="$build/dispatchsim/bench/dispatchsim_operation_bench"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
@@ -143,6 +144,26 @@ add_row "fill + start again/1414" "$again1414" ms "$(ratio "$again1000" "$again1
   "$(within "$(ratio "$again1000" "$again1414")" 2.2)"
 add_row "peak memory, fill + start/1000" "$peak1000" MB - "<= 64 MB" "$(within "$peak1000" 64)"
 add_row "peak memory, fill + start/1414" "$peak1414" MB - "" -
+
+# The operation window at the fastest speed, one fresh process a run for its peak memory; the
+# chart's redraw after a week.
+operation_files=()
+for ((i = 0; i < runs; i++)); do
+  bench "$out/operation-$i.json" "$operation"
+  operation_files+=("$out/operation-$i.json")
+done
+of_day() { value "${operation_files[@]}" -- BM_FastestDay/1000/10000/6000 "$@" | median; }
+fastest="$(of_day time ms)"
+chart="$(value "${operation_files[@]}" -- BM_ChartRedrawAfterWeek time ms | median)"
+add_row "window day, fastest, log+chart" "$fastest" ms - "<= 3000 ms" "$(within "$fastest" 3000)"
+for figure in "longest gap between events|max_gap_ms|ms|<= 50 ms|within 50" \
+  "repaints of the log a second|repaints_per_s|/s|>= 20|atleast 20" \
+  "peak memory, window day|peak_rss_MB|MB|<= 500 MB|within 500"; do
+  IFS='|' read -r name key unit limit check <<<"$figure"
+  figure_value="$(of_day "$key")"
+  add_row "$name" "$figure_value" "$unit" - "$limit" "$(${check% *} "$figure_value" "${check#* }")"
+done
+add_row "chart redraw after a week" "$chart" ms - "< 16 ms" "$(within "$chart" 15.999)"
 
 # City files of a 1000-point city: opening and saving in the window, the file, and the peak
 # memory of an opening above what the window already holds.
