@@ -1,5 +1,6 @@
 #include "PrkWrk.h"
 
+#include "GridColumns.h"
 #include "Main_Cond.h"
 
 #include "formkit/Accessibility.h"
@@ -36,19 +37,6 @@ namespace {
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// The configuration window's grid as the run's build reads it, straight from its cell store.
-class GridColumns final : public CellColumns {
-public:
-    explicit GridColumns(const formkit::StringGrid& grid) : grid(grid) {}
-
-    void ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const override {
-        grid.ReadColumnUtf8(column, firstRow, texts);
-    }
-
-private:
-    const formkit::StringGrid& grid;
-};
 
 } // namespace
 
@@ -129,6 +117,7 @@ TForm2::TForm2() {
 
     EnableOrders(false);
     SetOuterGeometry(342, 130, 518, 430);
+    setMinimumSize(size()); // resizable, but never so small that the buttons are cut off
 }
 
 TForm2::~TForm2() = default;

@@ -16,6 +16,7 @@ if [[ -z "${BENCH_NO_BUILD:-}" ]]; then
 fi
 model="$build/dispatchsim/bench/dispatchsim_model_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
+runbench="$build/dispatchsim/bench/dispatchsim_run_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -69,6 +70,19 @@ add_row BM_DrainOneCar/200000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "
 a="$(model_time BM_Confirm/10000/1000 ms)"; b="$(model_time BM_Confirm/20000/1000 ms)"
 add_row BM_Confirm/10000/1000 "$a" ms - "" -
 add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "$(ratio "$a" "$b")" 2.2)"
+
+# A simulated day through the Simulation, one fresh process a run for its peak memory.
+for ((i = 0; i < runs; i++)); do
+  "$runbench" --benchmark_filter='BM_SimulatedDay/10000' 2>/dev/null | grep '^BM_SimulatedDay' >>"$out/day.txt"
+done
+day="$(in_unit ms <"$out/day.txt" | median)"
+daypeak="$(counter peak_rss_MB <"$out/day.txt" | median)"
+add_row "simulated day/10000 cars" "$day" ms - "<= 500 ms" "$(within "$day" 500)"
+add_row "peak memory, simulated day" "$daypeak" MB - "" -
+add_row "record per minute" "$(counter B_per_minute <"$out/day.txt" | median)" B - "<= 64 B" \
+  "$(within "$(counter B_per_minute <"$out/day.txt" | median)" 64)"
+add_row "record per order" "$(counter B_per_order <"$out/day.txt" | median)" B - "<= 16 B" \
+  "$(within "$(counter B_per_order <"$out/day.txt" | median)" 16)"
 
 # The windows: the first fill and start of a fresh process, and the repeated one.
 for points in 1000 1414; do

@@ -255,6 +255,7 @@ void FleetRun::discard() {
     freeCars.reset(0);
     minutesRun = 0;
     carsShownAt = 0;
+    record.Clear();
 }
 
 void FleetRun::build(int carCount, int pointCount, int fee, const CellText& cellText) {
@@ -299,6 +300,7 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& c
     carLegs.assign(static_cast<std::size_t>(carCount), CarLeg{});
     freeCars.reset(carCount);
     Disp.emplace(std::move(disp));
+    record.Start(standing());
 }
 
 std::optional<Proposal> FleetRun::propose() {
@@ -342,6 +344,7 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
 
     ++LastZ;
     Disp->AddOrder(A, B, k, LastZ);
+    record.Placed(LastZ, A, B, minutesRun);
     Avto& car = Avtos[static_cast<std::size_t>(k)];
     car.PushZ(LastZ, Disp->GetDist(A, B));
     if (car.GetState() == kFree) {
@@ -395,6 +398,7 @@ void FleetRun::handleLegEnd(LegKey key, const std::string& stamp, TickReport& re
         car.SetState(kToDestination);
         startLeg(k, leg.number, leg.km, LegMinutes(leg.km, car.GetVelocity()), false);
         said = " прибуло на місце призначення.";
+        record.PickedUp(leg.number, minutesRun);
     } else if (car.GetState() == kToDestination) {
         Disp->FinishOrderNumber(leg.number);
         SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
@@ -489,6 +493,7 @@ void FleetRun::tick(TickReport& report) {
             handleLegEnd(key, stamp, report, lines);
         }
         disp.RemoveDone();
+        record.EndMinute(standing());
     }
     report.log.resize(lines);
     report.statistics = statistics();
@@ -512,6 +517,17 @@ StatisticsCaptions FleetRun::statistics() const {
     return StatisticsCaptions{
         std::to_string(garage), std::to_string(cars - garage), std::to_string(DoneZ),
         std::to_string(Disp ? Disp->GetCountOrder() : 0), std::to_string(SumMoney) + "грн."};
+}
+
+MinuteStatistics FleetRun::standing() const {
+    MinuteStatistics row;
+    row.minute = minutesRun;
+    row.carsInGarage = freeCars.count();
+    row.carsOut = static_cast<int>(Avtos.size()) - row.carsInGarage;
+    row.ordersDone = DoneZ;
+    row.ordersWaiting = Disp ? Disp->GetCountOrder() : 0;
+    row.revenue = SumMoney;
+    return row;
 }
 
 StatisticsCaptions FleetRun::initialStatistics() {

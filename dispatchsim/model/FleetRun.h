@@ -3,6 +3,7 @@
 #include "model/Avto.h"
 #include "model/CellColumns.h"
 #include "model/Dispatcher.h"
+#include "model/RunRecord.h"
 #include "model/SeededDraws.h"
 
 #include <cstdint>
@@ -109,6 +110,12 @@ public:
     int GetLastZ() const { return LastZ; }
     int GetDoneZ() const { return DoneZ; }
 
+    // Row 0 is written by the build, one row at the end of each tick: see MinuteStatistics.
+    const std::vector<MinuteStatistics>& MinuteLog() const { return record.Minutes(); }
+    // Every order accepted since the build, in order of confirmation: number k is entry k - 1.
+    const std::vector<PlacedOrder>& PlacedOrders() const { return record.Orders(); }
+    std::int64_t GetMinutesRun() const { return minutesRun; } // simulated minutes since the build
+
 private:
     // What the tick needs of a busy car, kept together for all cars apart from the car records:
     // the minute of the run at which its current leg ends, and its head order with the length
@@ -166,6 +173,7 @@ private:
     void prefetchCar(LegKey key) const;
     void prefetchOrders(LegKey key) const;
     StatisticsCaptions statistics() const;
+    MinuteStatistics standing() const; // the statistics row of the run as it stands
 
     std::optional<Dispatcher> Disp;
     mutable std::vector<Avto> Avtos;
@@ -187,4 +195,5 @@ private:
     FreeCars freeCars;
     std::vector<int> spareTable; // the last run's distance table, filled again by the next build
     TimeSource timeSource;
+    RunRecord record;
 };
