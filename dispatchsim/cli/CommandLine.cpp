@@ -6,6 +6,7 @@
 
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
+#include "formkit/Windows1251Writer.h"
 #include "model/FleetRun.h"
 #include "model/OrderGenerator.h"
 #include "model/OrdersCsv.h"
@@ -17,7 +18,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <chrono>
@@ -102,39 +102,23 @@ QString Range(const char* option, std::int64_t low, std::int64_t high) {
         .arg(high);
 }
 
-// The run's log as "Зберегти лог" writes it: Windows-1251, CR LF after every line.
+// The run's log as "Зберегти лог" writes it, a line at a time as the run goes.
 class LogFile {
 public:
-    explicit LogFile(const QString& path) : file(path), encoder("windows-1251") {
-        if (!encoder.isValid()) {
-            file.Fail(Text("Кодування Windows-1251 недоступне; файл \"%1\" не записано.")
-                          .arg(formkit::ShownPath(path)));
-        }
-    }
+    explicit LogFile(const QString& path) : file(path), path(path) {}
 
     void Append(const std::string& utf8) {
         ++lines;
-        const QString line = QString::fromUtf8(utf8);
-        encoded.resize(encoder.requiredSpace(line.size()) + 2);
-        char* end = encoder.appendToBuffer(encoded.data(), line);
-        if (encoder.hasError()) {
-            file.Fail(Text("Рядок %1 журналу має символ, якого немає в кодуванні Windows-1251; "
-                           "файл \"%2\" не записано.")
-                          .arg(lines)
-                          .arg(formkit::ShownPath(file.Path())));
+        if (!file.WriteLine(QString::fromUtf8(utf8))) {
+            file.Fail(formkit::UnencodableLineMessage(lines, path));
         }
-        *end++ = '\r';
-        *end++ = '\n';
-        file.Write(QByteArrayView(encoded.constData(), end - encoded.constData()));
     }
-
     void Commit() { file.Commit(); }
 
 private:
-    formkit::AtomicFile file;
-    QStringEncoder encoder;
-    QByteArray encoded;
-    std::int64_t lines = 0;
+    formkit::Windows1251Writer file;
+    QString path;
+    qsizetype lines = 0;
 };
 
 // A CSV written through an atomic file by one of the model's writers.

@@ -4,6 +4,7 @@
 #include "files/StartCheck.h"
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
+#include "formkit/SpinEdit.h"
 #include "model/OrdersCsv.h"
 #include "model/OrdersCsvError.h"
 
@@ -34,21 +35,19 @@ RunInputs::RunInputs(const QString& cityPath, const std::optional<QString>& cars
 }
 
 QString RunInputs::StartRefusal() const {
-    return StartRefusalFor(city.fields, [this](int first, int last) {
-        return city.AnyCellEmpty(first, first, last, last);
-    });
+    return StartRefusal(city);
 }
 
 int RunInputs::Cars() const {
-    return city.fields.cars.trimmed().toInt();
+    return static_cast<int>(formkit::TypedNumber(city.fields.cars).value_or(0));
 }
 
 int RunInputs::Fee() const {
-    return city.fields.fee.trimmed().toInt();
+    return static_cast<int>(formkit::TypedNumber(city.fields.fee).value_or(0));
 }
 
 int RunInputs::Points() const {
-    return city.fields.points.trimmed().toInt();
+    return static_cast<int>(formkit::TypedNumber(city.fields.points).value_or(0));
 }
 
 std::vector<PlacedOrder> ReadOrdersFile(const QString& path, int pointCount) {

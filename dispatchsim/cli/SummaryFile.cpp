@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void throwNotWritten(const QString& path, int error) {
     throw formkit::Error(QStringLiteral("Не вдалося дописати рядок до файлу \"%1\": %2.")
-                             .arg(formkit::ShownPath(path), formkit::ReasonForError(error)));
+                             .arg(formkit::ShownPath(path), formkit::FileErrorReason(error)));
 }
 
 // Writes all of `bytes` in one call: a shorter write would let another run's line in between.
