@@ -45,8 +45,8 @@ void Print(std::FILE* stream, const QString& text) {
 
 // The options of both ways to start the program, for --help.
 struct Options {
-    QCommandLineOption run{QStringLiteral("run"),
-                           Text("Прогнати місто CITY без вікон і вийти."), QStringLiteral("CITY")};
+    QCommandLineOption run{QStringLiteral("run"), Text("Прогнати місто CITY без вікон і вийти."),
+                           QStringLiteral("CITY")};
     QCommandLineOption minutes{QStringLiteral("minutes"),
                                Text("Скільки змодельованих хвилин прогнати (0..1000000)."),
                                QStringLiteral("M")};
@@ -70,7 +70,8 @@ struct Options {
                              Text("Записати статистику кожної хвилини (CSV)."),
                              QStringLiteral("FILE")};
     QCommandLineOption ordersOut{QStringLiteral("orders-out"),
-                                 Text("Записати замовлення прогону (CSV)."), QStringLiteral("FILE")};
+                                 Text("Записати замовлення прогону (CSV)."),
+                                 QStringLiteral("FILE")};
     QCommandLineOption summary{QStringLiteral("summary"),
                                Text("Дописати рядок підсумку до таблиці CSV."),
                                QStringLiteral("FILE")};
@@ -152,9 +153,8 @@ QString MeanWait(const Totals& totals) {
     if (totals.pickedUp == 0) {
         return QString();
     }
-    return QString::number(static_cast<double>(totals.waitSum) /
-                               static_cast<double>(totals.pickedUp),
-                           'f', 2);
+    return QString::number(
+        static_cast<double>(totals.waitSum) / static_cast<double>(totals.pickedUp), 'f', 2);
 }
 
 } // namespace
@@ -248,8 +248,8 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
     try {
         inputs = std::make_unique<RunInputs>(request.city, request.cars, request.fee);
         if (const QString refusal = inputs->StartRefusal(); !refusal.isEmpty()) {
-            return refuse(RunStatus::BadInput, Text("місто \"%1\": %2")
-                                                   .arg(formkit::ShownPath(request.city), refusal));
+            return refuse(RunStatus::BadInput,
+                          Text("місто \"%1\": %2").arg(formkit::ShownPath(request.city), refusal));
         }
         run.reset();
         run.build(inputs->Cars(), inputs->Points(), inputs->Fee(), inputs->Cells());
@@ -257,9 +257,9 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
             schedule = ReadOrdersFile(request.orders, inputs->Points());
         }
     } catch (const RunBuildError& error) {
-        return refuse(RunStatus::BadInput, Text("місто \"%1\": %2")
-                                               .arg(formkit::ShownPath(request.city),
-                                                    QString::fromUtf8(error.what())));
+        return refuse(RunStatus::BadInput,
+                      Text("місто \"%1\": %2")
+                          .arg(formkit::ShownPath(request.city), QString::fromUtf8(error.what())));
     } catch (const formkit::Error& error) {
         return refuse(RunStatus::BadInput, error.message());
     }
@@ -294,7 +294,8 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         }
         bar.Finish();
         if (!request.stats.isEmpty()) {
-            WriteCsv(request.stats, [&](const auto& sink) { WriteStatisticsCsv(run.MinuteLog(), sink); });
+            WriteCsv(request.stats,
+                     [&](const auto& sink) { WriteStatisticsCsv(run.MinuteLog(), sink); });
         }
         if (!request.ordersOut.isEmpty()) {
             WriteCsv(request.ordersOut,

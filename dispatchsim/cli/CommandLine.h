@@ -15,12 +15,12 @@ namespace dispatchsim {
 struct RunRequest {
     QString city;
     std::int64_t minutes = 0;
-    QString orders;                        // a file of orders, or empty
-    std::optional<int> ordersPerHour;      // generated orders, or none
-    std::optional<std::uint64_t> seed;     // their seed; a fresh one when not given
-    std::optional<QString> cars;           // in place of the city's, as typed
-    std::optional<QString> fee;            // in place of the city's, as typed
-    QString log;                           // outputs; empty when not wanted
+    QString orders;                    // a file of orders, or empty
+    std::optional<int> ordersPerHour;  // generated orders, or none
+    std::optional<std::uint64_t> seed; // their seed; a fresh one when not given
+    std::optional<QString> cars;       // in place of the city's, as typed
+    std::optional<QString> fee;        // in place of the city's, as typed
+    QString log;                       // outputs; empty when not wanted
     QString stats;
     QString ordersOut;
     QString summary;

@@ -37,9 +37,8 @@ void ProgressBar::Show(std::int64_t done) {
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
     const double elapsed = std::chrono::duration<double>(now - started).count();
-    const double left = done > 0 ? elapsed * static_cast<double>(total - done) /
-                                       static_cast<double>(done)
-                                 : 0.0;
+    const double left =
+        done > 0 ? elapsed * static_cast<double>(total - done) / static_cast<double>(done) : 0.0;
     std::fprintf(terminal, "\r[%s] %s з %s, лишилося ~%.0f с ", bar.c_str(),
                  SimulatedTime(done).c_str(), SimulatedTime(total).c_str(), left);
     std::fflush(terminal);

@@ -35,7 +35,7 @@ RunInputs::RunInputs(const QString& cityPath, const std::optional<QString>& cars
 }
 
 QString RunInputs::StartRefusal() const {
-    return StartRefusal(city);
+    return dispatchsim::StartRefusal(city);
 }
 
 int RunInputs::Cars() const {
@@ -54,20 +54,20 @@ std::vector<PlacedOrder> ReadOrdersFile(const QString& path, int pointCount) {
     const QString shown = formkit::ShownPath(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw formkit::Error(Text("Не вдалося прочитати файл замовлень \"%1\": %2.")
-                                 .arg(shown, file.errorString()));
+        throw formkit::Error(
+            Text("Не вдалося прочитати файл замовлень \"%1\": %2.").arg(shown, file.errorString()));
     }
     if (file.size() > kMaxOrdersFileBytes) {
-        throw formkit::Error(
-            Text("Файл замовлень \"%1\" завеликий (понад 1 ГБ).").arg(shown));
+        throw formkit::Error(Text("Файл замовлень \"%1\" завеликий (понад 1 ГБ).").arg(shown));
     }
     const QByteArray bytes = file.readAll();
     try {
-        return ParseOrdersCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                              pointCount);
+        return ParseOrdersCsv(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            pointCount);
     } catch (const OrdersCsvError& error) {
-        throw formkit::Error(Text("Файл замовлень \"%1\": %2")
-                                 .arg(shown, QString::fromUtf8(error.what())));
+        throw formkit::Error(
+            Text("Файл замовлень \"%1\": %2").arg(shown, QString::fromUtf8(error.what())));
     }
 }
 

@@ -50,25 +50,35 @@ private:
     int fd;
 };
 
+[[noreturn]] void throwNotRegular(const QString& path) {
+    throw formkit::Error(QStringLiteral("Не вдалося дописати рядок до файлу \"%1\": він не є "
+                                        "звичайним файлом.")
+                             .arg(formkit::ShownPath(path)));
+}
+
 // Appends to an existing file; false when there is none yet.
 bool appendToExisting(const QByteArray& name, const QString& path, std::string_view line) {
-    const Descriptor file(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK));
+    // Looked at before it is opened: opening a FIFO would wait for a reader, a device may act.
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throwNotRegular(path);
+    }
+    // A symlink is followed, as every save follows it.
+    const Descriptor file(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT) {
             return false;
         }
         throwNotWritten(path, errno);
     }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
+    const int fd = file.get();
+    if (::fstat(fd, &status) != 0) {
         throwNotWritten(path, errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw formkit::Error(QStringLiteral("Не вдалося дописати рядок до файлу \"%1\": він не є "
-                                            "звичайним файлом.")
-                                 .arg(formkit::ShownPath(path)));
+        throwNotRegular(path);
     }
-    writeWhole(file.get(), line, path);
+    writeWhole(fd, line, path);
     return true;
 }
 

@@ -57,7 +57,7 @@ TEST(SummaryFile, WhatCannotTakeALineIsRefusedAndLeftAsItWas) {
     } cases[] = {
         {fifo, "не є звичайним файлом"},
         {missing, "такої папки немає"},
-        {folder.path(), "папка"},
+        {folder.path(), "не є звичайним файлом"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -109,7 +109,8 @@ TEST(SummaryFile, ManyProcessesAppendingAtOnceLoseAndMixNothing) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     const QList<QByteArray> lines = Contents(path).split('\n');
-    ASSERT_EQ(lines.size(), 1 + kProcesses * kLines + 1); // the header, the lines, after the last LF
+    ASSERT_EQ(lines.size(),
+              1 + kProcesses * kLines + 1); // the header, the lines, after the last LF
     EXPECT_EQ(lines.front() + '\n', QByteArray(kHeader.data()));
     EXPECT_TRUE(lines.back().isEmpty());
     std::set<std::string> expected;
