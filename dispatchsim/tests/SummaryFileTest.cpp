@@ -83,8 +83,13 @@ TEST(SummaryFile, ManyProcessesAppendingAtOnceLoseAndMixNothing) {
     constexpr int kLines = 200;
     const auto lineOf = [](int process, int line) {
         // Long enough to span more than one write of a careless writer.
-        return std::to_string(process) + "," + std::to_string(line) + "," +
-               std::string(200, static_cast<char>('a' + process)) + "\n";
+        std::string text = std::to_string(process);
+        text += ',';
+        text += std::to_string(line);
+        text += ',';
+        text.append(200, static_cast<char>('a' + process));
+        text += '\n';
+        return text;
     };
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
