@@ -31,7 +31,9 @@ QMenu* AddHelpMenu(QMenuBar* bar, QWidget* window) {
     help->setShortcut(QKeySequence(Qt::Key_F1));
     QObject::connect(help, &QAction::triggered, window, [window] {
         formkit::guarded([window] {
-            auto* helpWindow = window->findChild<HelpWindow*>();
+            // By name: the window classes carry no meta-object of their own.
+            auto* helpWindow = dynamic_cast<HelpWindow*>(window->findChild<QWidget*>(
+                QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly));
             if (helpWindow == nullptr) {
                 helpWindow = new HelpWindow(window);
             }

@@ -30,14 +30,14 @@ SaveDialogHook& saveDialogHook() {
     return hook;
 }
 
-OpenDialogHook& openDialogHook() {
-    static OpenDialogHook hook;
-    return hook;
-}
-
-QuestionHook& questionHook() {
-    static QuestionHook hook;
-    return hook;
+// The hooks of the open dialog and the question box.
+struct Hooks {
+    OpenDialogHook openDialog;
+    QuestionHook question;
+};
+Hooks& hooks() {
+    static Hooks installed;
+    return installed;
 }
 
 QString& lastSaveFolder() {
@@ -112,7 +112,7 @@ std::optional<QString> RunSaveDialog(QWidget* parent, const QString& filter,
 }
 
 std::optional<QString> RunOpenDialog(QWidget* parent, const QString& filter) {
-    if (const OpenDialogHook& hook = openDialogHook()) {
+    if (const OpenDialogHook& hook = hooks().openDialog) {
         const OpenDialogHook running = hook;
         return running(lastSaveFolder());
     }
@@ -125,7 +125,7 @@ std::optional<QString> RunOpenDialog(QWidget* parent, const QString& filter) {
 }
 
 Answer AskYesNoCancel(QWidget* parent, const QString& text) {
-    if (const QuestionHook& hook = questionHook()) {
+    if (const QuestionHook& hook = hooks().question) {
         const QuestionHook running = hook;
         return running(ProgramName(), text);
     }
@@ -160,11 +160,11 @@ SaveDialogHook SetSaveDialogHook(SaveDialogHook hook) {
 }
 
 OpenDialogHook SetOpenDialogHook(OpenDialogHook hook) {
-    return std::exchange(openDialogHook(), std::move(hook));
+    return std::exchange(hooks().openDialog, std::move(hook));
 }
 
 QuestionHook SetQuestionHook(QuestionHook hook) {
-    return std::exchange(questionHook(), std::move(hook));
+    return std::exchange(hooks().question, std::move(hook));
 }
 
 } // namespace formkit

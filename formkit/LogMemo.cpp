@@ -37,6 +37,7 @@ constexpr qsizetype kAnnouncedPiece = 1 << 16;
 int toInt(qsizetype offset) {
     return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
 }
+
 } // namespace
 
 enum class LogMemo::Move {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kPoints = 1000;
-constexpr int kMinutes = 1440;
+constexpr int kDay = 1440;
 constexpr int kPerHour = 6000;
 
 // The grid's columns straight from the random fill, as the configuration window fills them.
@@ -48,10 +48,11 @@ double PeakRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
 }
 
-// Args: cars. A day of 1440 minutes at 6,000 generated orders an hour, the log lines kept as the
-// window's memo keeps them; the build is not timed.
-void BM_SimulatedDay(benchmark::State& state) {
+// Args: cars, minutes. A run at 6,000 generated orders an hour, its log lines made and counted;
+// the build is not timed.
+void BM_SimulatedRun(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
+    const auto minutes = static_cast<int>(state.range(1));
     const RandomDistances fill = RandomCity(kPoints);
     const FilledColumns cells(fill);
     FleetRun run;
@@ -68,7 +69,7 @@ void BM_SimulatedDay(benchmark::State& state) {
         simulation.SetGenerator(OrderGenerator(1, kPerHour, kPoints));
         TickReport report;
         simulation.ConfirmDue(report.log);
-        for (int minute = 1; minute <= kMinutes; ++minute) {
+        for (int minute = 1; minute <= minutes; ++minute) {
             lines += report.log.size();
             for (const std::string& line : report.log)
                 logBytes += line.size();
@@ -77,33 +78,39 @@ void BM_SimulatedDay(benchmark::State& state) {
         lines += report.log.size();
         benchmark::DoNotOptimize(run.MinuteLog().back());
     }
-    const auto minutes = static_cast<double>(run.MinuteLog().size());
+    const auto rows = static_cast<double>(run.MinuteLog().size());
     const auto orders = static_cast<double>(run.PlacedOrders().size());
     state.counters["orders"] = orders;
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["log_MB"] = static_cast<double>(logBytes) / 1e6;
     state.counters["done"] = run.GetDoneZ();
-    // What the record holds, as allocated.
+    // What the record holds, as allocated: a row and the index of the minute's first order (4
+    // bytes, grown in step with the rows) a minute.
     state.counters["B_per_minute"] =
-        static_cast<double>(run.MinuteLog().capacity() * sizeof(MinuteStatistics)) / minutes;
+        static_cast<double>(run.MinuteLog().capacity() * (sizeof(MinuteStatistics) + 4)) / rows;
     state.counters["B_per_order"] =
         static_cast<double>(run.PlacedOrders().capacity() * sizeof(PlacedOrder)) / orders;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
-BENCHMARK(BM_SimulatedDay)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+// A day of 10,000 and of 20,000 cars, and a week of 10,000.
+BENCHMARK(BM_SimulatedRun)
+    ->Args({10'000, kDay})
+    ->Args({20'000, kDay})
+    ->Args({10'000, 7 * kDay})
+    ->Unit(benchmark::kMillisecond);
 
 // A day's orders (144,000) saved as CSV and read back, and the day's statistics saved.
 void BM_DayFiles(benchmark::State& state) {
     OrderGenerator generator(3, kPerHour, kPoints);
     std::vector<PlacedOrder> orders;
     std::vector<Proposal> minute;
-    for (int m = 0; m <= kMinutes; ++m) {
+    for (int m = 0; m <= kDay; ++m) {
         minute.clear();
         generator.Draw(minute);
         for (const Proposal& order : minute)
             orders.push_back({m, order.A, order.B});
     }
-    const std::vector<MinuteStatistics> rows(kMinutes + 1,
+    const std::vector<MinuteStatistics> rows(kDay + 1,
                                              MinuteStatistics{0, 10, 20, 30, 40, 5000, 3, 17, 9});
     std::string text;
     for (auto _ : state) {

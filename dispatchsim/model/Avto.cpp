@@ -10,8 +10,7 @@ void Avto::PushZ(int number) {
 }
 
 void Avto::PushZ(int number, int km) {
-    Queue.push_back(number);
-    QueueKm.push_back(km);
+    Queue.push_back(Queued{number, km});
     ++CountZ;
 }
 
@@ -22,13 +21,19 @@ void Avto::PopZ() {
     --CountZ;
     if (CountZ == 0) {
         Queue.clear();
-        QueueKm.clear();
         QueueStart = 0;
     } else if (QueueStart >= CountZ) {
         Queue.erase(Queue.begin(), Queue.begin() + QueueStart);
-        QueueKm.erase(QueueKm.begin(), QueueKm.begin() + QueueStart);
         QueueStart = 0;
     }
+}
+
+std::vector<int> Avto::GetQueue() const {
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<std::size_t>(CountZ));
+    for (std::size_t i = static_cast<std::size_t>(QueueStart); i < Queue.size(); ++i)
+        numbers.push_back(Queue[i].Number);
+    return numbers;
 }
 
 void Avto::throwEmptyQueue() {

@@ -19,3 +19,5 @@ struct MinuteStatistics {
 
     friend bool operator==(const MinuteStatistics&, const MinuteStatistics&) = default;
 };
+
+static_assert(sizeof(MinuteStatistics) <= 64, "a run keeps a row for every minute");

@@ -26,11 +26,12 @@ double ExpMinus(double x) {
 OrderGenerator::OrderGenerator(std::uint64_t seed, int perHour, int pointCount)
     : state(seed), perHour(perHour), pointCount(pointCount) {
     if (perHour < 0)
-        throw std::invalid_argument("OrderGenerator: a negative rate");
+        throw std::invalid_argument("Кількість замовлень за годину не може бути від'ємною.");
     if (perHour == 0)
         return;
     if (pointCount < 2)
-        throw std::invalid_argument("OrderGenerator: an order needs two different points");
+        throw std::invalid_argument(
+            "Для автоматичних замовлень потрібно щонайменше два пункти призначення.");
     parts = static_cast<int>((std::int64_t{perHour} + 59) / 60);
     partMean = perHour / (60.0 * parts);
     partStart = ExpMinus(partMean);

@@ -13,7 +13,8 @@
 // touched.
 class OrderGenerator {
 public:
-    // perHour 0 draws nothing; otherwise pointCount must be at least 2 (std::invalid_argument).
+    // perHour 0 draws nothing; otherwise pointCount must be at least 2. A negative rate or too
+    // few points throw std::invalid_argument with a message for the user.
     OrderGenerator(std::uint64_t seed, int perHour, int pointCount);
 
     // Appends one minute's orders.

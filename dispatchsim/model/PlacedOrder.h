@@ -9,3 +9,5 @@ struct PlacedOrder {
 
     friend bool operator==(const PlacedOrder&, const PlacedOrder&) = default;
 };
+
+static_assert(sizeof(PlacedOrder) <= 16, "a run keeps every order it accepted");

@@ -15,7 +15,8 @@ public:
     void Clear();
     // A run is built: its row for minute 0.
     void Start(const MinuteStatistics& built);
-    // Order `number` was accepted at `minute`. Numbers come one after another within a run.
+    // Order `number` was accepted at `minute`, the minute of the last row. Numbers come one
+    // after another within a run.
     void Placed(int number, int from, int to, std::int64_t minute);
     // The car of order `number` reached its pickup point at `minute`.
     void PickedUp(int number, std::int64_t minute);
@@ -27,6 +28,7 @@ public:
 
 private:
     std::vector<MinuteStatistics> minutes;
+    std::vector<std::uint32_t> minuteStarts; // for each minute, the index of its first order
     std::vector<PlacedOrder> orders;
     int firstNumber = 0; // the number of orders[0]
     // The pickups of the tick under way.

@@ -108,7 +108,13 @@ TEST(OrderGenerator, NoRateDrawsNothingAndARateNeedsTwoPoints) {
     for (int m = 0; m < 100; ++m)
         none.Draw(orders);
     EXPECT_TRUE(orders.empty());
-    EXPECT_THROW(OrderGenerator(1, 60, 1), std::invalid_argument);
+    try {
+        OrderGenerator(1, 60, 1);
+        ADD_FAILURE() << "a generator for one point";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(),
+                     "Для автоматичних замовлень потрібно щонайменше два пункти призначення.");
+    }
     EXPECT_THROW(OrderGenerator(1, -1, 10), std::invalid_argument);
     EXPECT_LE(OrderGenerator::FreshSeed(), 2147483647u);
 }

@@ -133,3 +133,30 @@ TEST(RunRecord, ABuildStartsANewRecordAndAFailedOneLeavesNone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RunRecord, AWeekKeepsWithinSixtyFourBytesAMinuteAndSixteenAnOrder) {
+    FleetRun run;
+    Build(run, Uniform(10, 1), 50);
+    Simulation simulation(run);
+    simulation.SetGenerator(OrderGenerator(5, 1200, 10));
+    TickReport report;
+    simulation.ConfirmDue(report.log);
+    for (int minute = 1; minute <= 7 * 1440; ++minute) {
+        simulation.Advance(report);
+        const std::vector<MinuteStatistics>& rows = run.MinuteLog();
+        const std::vector<PlacedOrder>& orders = run.PlacedOrders();
+        // Small runs may hold a few kilobytes ahead; from then on the bounds hold as allocated.
+        // A minute also keeps 4 bytes beside its row, grown in step with the rows.
+        if (rows.size() >= 1024) {
+            ASSERT_LE(rows.capacity() * (sizeof(MinuteStatistics) + 4), 64 * rows.size());
+        }
+        if (orders.size() >= 4096) {
+            ASSERT_LE(orders.capacity() * sizeof(PlacedOrder), 16 * orders.size());
+        }
+    }
+    EXPECT_GT(run.PlacedOrders().size(), 190'000u);
+}
+
+} // namespace

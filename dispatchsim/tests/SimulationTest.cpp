@@ -165,3 +165,46 @@ TEST(Simulation, OrdersBeforeTheFirstTickReadTheClockAsItStandsThen) {
 }
 
 } // namespace
+
+namespace {
+
+bool SameReport(const TickReport& a, const TickReport& b) {
+    return a.LbH == b.LbH && a.LbM == b.LbM && a.log == b.log &&
+           a.statistics.LbCountAB == b.statistics.LbCountAB &&
+           a.statistics.LbCountAV == b.statistics.LbCountAV &&
+           a.statistics.LbCountZV == b.statistics.LbCountZV &&
+           a.statistics.LbCountZC == b.statistics.LbCountZC &&
+           a.statistics.LbMoney == b.statistics.LbMoney;
+}
+
+TEST(Simulation, WithNothingSwitchedOnAMinuteIsTheTickItself) {
+    const DistRows city = RandomCity(12, 3);
+    FleetRun ticked;
+    FleetRun simulated;
+    Build(ticked, city, 3);
+    Build(simulated, city, 3);
+    Simulation simulation(simulated);
+    std::vector<std::string> none;
+    simulation.ConfirmDue(none);
+    EXPECT_TRUE(none.empty());
+    TickReport report;
+    for (int minute = 1; minute <= 200; ++minute) {
+        SCOPED_TRACE(minute);
+        const TickReport expected = ticked.tick();
+        simulation.Advance(report);
+        ASSERT_TRUE(SameReport(report, expected));
+        if (minute % 7 == 0) {
+            const int from = minute % 12 + 1;
+            const int to = (minute * 5) % 12 + 1;
+            const ConfirmOutcome a = ticked.confirm(from, to, expected.LbH, expected.LbM);
+            const ConfirmOutcome b =
+                simulated.confirm(from, to, simulation.HourCaption(), simulation.MinuteCaption());
+            ASSERT_EQ(a.accepted, b.accepted);
+            ASSERT_EQ(a.logLine, b.logLine);
+        }
+    }
+    EXPECT_EQ(simulation.RefusedCount(), 0);
+    EXPECT_GT(simulated.GetDoneZ(), 10);
+}
+
+} // namespace

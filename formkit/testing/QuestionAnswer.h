@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace formkit::testing {
 
@@ -12,13 +13,13 @@ class QuestionAnswer {
 public:
     explicit QuestionAnswer(Answer answer);
     ~QuestionAnswer();
-    QuestionAnswer(const QuestionAnswer&) = delete;
-    QuestionAnswer& operator=(const QuestionAnswer&) = delete;
 
     void SetAnswer(Answer answer) { answer_ = answer; }
     const QStringList& questions() const { return questions_; }
 
 private:
+    Q_DISABLE_COPY_MOVE(QuestionAnswer) // the hook holds `this`
+
     Answer answer_;
     QStringList questions_;
     QuestionHook previous_;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -95,57 +96,55 @@ std::optional<Node> nodeAt(const QString& path) {
     return Node{st->st_mode, st->st_ino, st->st_rdev};
 }
 
-TEST(AtomicFile, RefusesToReplaceAnythingButARegularFileAndLeavesItAsItWas) {
-    QTemporaryDir folder;
-    const auto at = [&folder](const char* name) {
-        return folder.filePath(QString::fromUtf8(name));
-    };
-    ASSERT_EQ(mkfifo(local(at("fifo")).constData(), 0644), 0) << std::strerror(errno);
-    ASSERT_EQ(symlink("fifo", local(at("link-to-fifo")).constData()), 0);
-    ASSERT_TRUE(QDir().mkdir(at("folder")));
-    const BoundSocket socket(at("socket"));
-    ASSERT_TRUE(socket.bound());
-    // The full device, 1:7, as a node of its own in the temporary folder.
-    const bool device = mknod(local(at("full")).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
-    const bool block = mknod(local(at("block")).constData(), S_IFBLK | 0600, makedev(7, 200)) == 0;
-    if (!device) {
-        std::printf("device nodes not tried: mknod is not allowed here (%s); CI runs as root\n",
-                    std::strerror(errno));
+// A temporary folder of things that are not regular files. A save onto one is refused with the
+// reason, and leaves it, and the folder, exactly as they were.
+class AtomicFileOnto : public ::testing::Test {
+protected:
+    QString At(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+    void ExpectRefusedAndKept(const char* name, const char* reason) {
+        SCOPED_TRACE(name);
+        const QStringList entries = Entries();
+        const std::optional<Node> before = nodeAt(At(name));
+        ASSERT_TRUE(before);
+        EXPECT_EQ(saveError(At(name)), notWritten(At(name), reason));
+        EXPECT_EQ(nodeAt(At(name)), before);
+        EXPECT_EQ(Entries(), entries) << "nothing left behind";
     }
 
-    struct Case {
-        const char* name;
-        const char* reason;
-        bool made = true;
-    };
-    const Case cases[] = {
-        {"fifo", "іменований канал не є звичайним файлом"},
-        {"link-to-fifo", "іменований канал не є звичайним файлом"},
-        {"socket", "сокет не є звичайним файлом"},
-        {"full", "символьний пристрій не є звичайним файлом", device},
-        {"block", "блоковий пристрій не є звичайним файлом", block},
-        {"folder", "це папка, а не файл"},
-    };
-    for (const Case& c : cases) {
-        if (!c.made) {
-            continue;
-        }
-        SCOPED_TRACE(c.name);
-        const std::optional<Node> before = nodeAt(at(c.name));
-        ASSERT_TRUE(before);
-        EXPECT_EQ(saveError(at(c.name)), notWritten(at(c.name), c.reason));
-        EXPECT_EQ(nodeAt(at(c.name)), before);
+    QStringList Entries() const {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
-    EXPECT_TRUE(S_ISFIFO(statOf(at("fifo"))->st_mode));
-    QStringList expected{"block", "fifo", "folder", "full", "link-to-fifo", "socket"};
-    expected.removeIf([&](const QString& name) {
-        return (name == "full" && !device) || (name == "block" && !block);
-    });
-    EXPECT_EQ(QDir(folder.path())
-                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                             QDir::Name),
-              expected)
-        << "nothing left behind";
+
+    QTemporaryDir folder;
+};
+
+TEST_F(AtomicFileOnto, AFifoASocketOrAFolderIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(mkfifo(local(At("fifo")).constData(), 0644), 0) << std::strerror(errno);
+    ASSERT_EQ(symlink("fifo", local(At("link-to-fifo")).constData()), 0);
+    ASSERT_EQ(symlink("loop", local(At("loop")).constData()), 0);
+    ASSERT_TRUE(QDir().mkdir(At("folder")));
+    const BoundSocket socket(At("socket"));
+    ASSERT_TRUE(socket.bound());
+    ExpectRefusedAndKept("fifo", "іменований канал не є звичайним файлом");
+    ExpectRefusedAndKept("link-to-fifo", "іменований канал не є звичайним файлом");
+    ExpectRefusedAndKept("socket", "сокет не є звичайним файлом");
+    ExpectRefusedAndKept("folder", "це папка, а не файл");
+    ExpectRefusedAndKept("loop", "забагато символьних посилань у шляху");
+    EXPECT_TRUE(S_ISFIFO(statOf(At("fifo"))->st_mode));
+}
+
+TEST_F(AtomicFileOnto, ADeviceNodeIsRefusedAndLeftAsItWas) {
+    // The full device, 1:7, and a loop device's block node, made in the temporary folder.
+    if (mknod(local(At("full")).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "mknod is not allowed here (" << std::strerror(errno)
+                     << "); CI runs as root";
+    }
+    ASSERT_EQ(mknod(local(At("block")).constData(), S_IFBLK | 0600, makedev(7, 200)), 0);
+    ExpectRefusedAndKept("full", "символьний пристрій не є звичайним файлом");
+    ExpectRefusedAndKept("block", "блоковий пристрій не є звичайним файлом");
+    EXPECT_TRUE(S_ISCHR(statOf(At("full"))->st_mode));
 }
 
 TEST(AtomicFile, FollowsASymlinkAndReplacesItsTarget) {

@@ -3,6 +3,7 @@
 // the fuzz throws seeded random clicks, drags, keys, wheel turns and clears at the same logs.
 
 #include "formkit/LogMemo.h"
+#include "formkit/testing/Accessible.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -73,6 +74,17 @@ QString brokenInvariant(const formkit::LogMemo& memo, const QStringList& lines) 
         return QStringLiteral("the selected text is not the text between caret and anchor");
     }
     return QString();
+}
+
+// Where a reader last heard the memo's caret: where it began, at 0, until it is told a move.
+int lastCaretHeard(const formkit::testing::AccessibilityEvents& events, const QObject* memo) {
+    int heard = 0;
+    for (const formkit::testing::AccessibilityEvents::CaretMove& move : events.CaretMoves()) {
+        if (move.object == memo) {
+            heard = move.position;
+        }
+    }
+    return heard;
 }
 
 class Memo {
@@ -336,17 +348,26 @@ TEST(LogMemoInput, RandomClicksDragsKeysAndWheelKeepTheLogsWhole) {
     const auto budget = std::chrono::seconds(FORMKIT_FUZZ_SECONDS);
     const auto start = std::chrono::steady_clock::now();
     unsigned rounds = 0;
+    // A screen reader listens: the last caret position it heard is where the caret is.
+    formkit::testing::AccessibilityEvents events;
     for (unsigned seed = only > 0 ? unsigned(only) : 1;; ++seed) {
         const Log& log = kLogs[seed % kLogs.size()];
         Memo m(log);
         RandomInput input(m, log, seed);
         for (int step = 0; step < kSteps; ++step) {
             input.Next();
-            const QString broken = brokenInvariant(m.memo, log.lines);
+            QString broken = brokenInvariant(m.memo, log.lines);
+            if (const int heard = lastCaretHeard(events, &m.memo);
+                broken.isEmpty() && heard != m.memo.CursorOffset()) {
+                broken = QStringLiteral("a reader heard the caret at %1, it is at %2")
+                             .arg(heard)
+                             .arg(m.memo.CursorOffset());
+            }
             ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (" << log.name << "), step "
                                           << step << ": " << broken.toStdString();
         }
         m.memo.grab();
+        events.Clear();
         ++rounds;
         if (only > 0 || std::chrono::steady_clock::now() - start >= budget) {
             break;
