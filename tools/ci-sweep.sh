@@ -15,7 +15,7 @@ cat > "$work/city.city.json" <<'JSON'
 JSON
 
 # No display: a run needs none.
-env -u DISPLAY -u WAYLAND_DISPLAY parallel --halt now,fail=1 \
+env -u DISPLAY -u WAYLAND_DISPLAY parallel --will-cite --halt now,fail=1 \
   "$program" --run "$work/city.city.json" --minutes 1440 --orders-per-hour 120 --seed 1 \
   --cars {} --summary "$work/sweep.csv" '>' /dev/null ::: 1 2 5 10
 
