@@ -213,8 +213,12 @@ void TForm1::BtRandomClick() {
 
 void TForm1::BtRunClick() {
     // The counts as typed: a number beyond a field's range is refused, never cut to it.
-    if (const QString refusal = StartRefusal(
-            Fields(), [this](int lastCell) { return Sg->AnyCellEmpty(1, 1, lastCell, lastCell); });
+    const auto anyCellEmpty = [this](int lastCell) {
+        return Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
+    };
+    // The largest counts are the fields' own bounds.
+    if (const QString refusal =
+            StartRefusal(Fields(), anyCellEmpty, {SeCountAvto->MaxValue(), SeCount->MaxValue()});
         !refusal.isEmpty()) {
         formkit::ShowMessage(this, refusal);
         return;

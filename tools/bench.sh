@@ -19,6 +19,7 @@ if [[ -z "${BENCH_NO_BUILD:-}" ]]; then
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j6 >/dev/null)
 fi
 model="$build/dispatchsim/bench/dispatchsim_model_bench"
+citybench="$build/dispatchsim/bench/dispatchsim_city_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
 runbench="$build/dispatchsim/bench/dispatchsim_run_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
@@ -163,6 +164,19 @@ for figure in "longest gap between events|max_gap_ms|ms|<= 50 ms|within 50" \
   add_row "$name" "$figure_value" "$unit" - "$limit" "$(${check% *} "$figure_value" "${check#* }")"
 done
 add_row "chart redraw after a week" "$chart" ms - "< 16 ms" "$(within "$chart" 15.999)"
+
+# City files of a 1000-point city: opening and saving in the window, the file, and the peak
+# memory of an opening above what the window already holds.
+bench "$out/city.json" "$citybench" --benchmark_filter='BM_OpenCity/|BM_SaveCity/' \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
+t="$(value "$out/city.json" -- BM_OpenCity/1000 time ms)"
+add_row "open city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
+peak="$(value "$out/city.json" -- BM_OpenCity/1000 peak_above_window_MB)"
+add_row "peak memory, open city/1000" "$peak" MB - "<= 40 MB above the window" "$(within "$peak" 40)"
+t="$(value "$out/city.json" -- BM_SaveCity/1000 time ms)"
+add_row "save city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
+size="$(value "$out/city.json" -- BM_SaveCity/1000 file_MB)"
+add_row "city file/1000" "$size" MB - "<= 6 MB" "$(within "$size" 6)"
 
 # The log memo, where its benchmark is built: each benchmark in processes of its own, so that
 # its peak memory is its own.

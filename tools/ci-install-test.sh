@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the two packages that tools/package.sh built (as root, or through sudo), starts each
 # installed program by its desktop entry's command in an empty folder under Xvfb, checks that
-# its main window appears and that the program fails cleanly without a display, opens a city
-# file through the desktop entry's command as a file manager does, then removes the packages
-# again.
+# its main window appears and that the program fails cleanly without a display and with a
+# display that does not answer, opens a city file through the desktop entry's command as a file
+# manager does, then removes the packages again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo_cmd=()
@@ -48,6 +48,11 @@ window_of() {
   echo "$window"
 }
 
+# A display number that no server on this machine serves.
+unserved=99
+while [[ -e "/tmp/.X11-unix/X$unserved" ]]; do unserved=$((unserved + 1)); done
+unserved=":$unserved"
+
 declare -A titles=([dispatchsim]="Настройка конфігурацій" [drivesim]="Vorna Sedan")
 for prog in dispatchsim drivesim; do
   entry="/usr/share/applications/ua.vehiclesims.$prog.desktop"
@@ -73,11 +78,24 @@ for prog in dispatchsim drivesim; do
     exit 1
   fi
   echo "$prog without a display: status 1, \"$message\""
+
+  set +e
+  message=$(cd "$folder" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$unserved" \
+              $command 2>&1)
+  status=$?
+  set -e
+  if [[ $status -ne 1 || "$message" != "$prog: графічний сеанс DISPLAY=$unserved не відповідає"* ||
+        "$message" == *$'\n'* ]]; then
+    echo "ci-install-test: $prog with no server at $unserved: status $status, \"$message\"" >&2
+    exit 1
+  fi
+  echo "$prog with no server at $unserved: status 1, \"$message\""
 done
 [[ -f /usr/share/drivesim/8.bmp ]] || { echo "ci-install-test: no pictures installed" >&2; exit 1; }
 
 # A city file opened as a file manager opens it: its type known to the system, named by the
-# desktop entry, and the entry's command given the file.
+# desktop entry, and the entry's command given the file. The recent cities it notes go to a
+# settings folder of the check's own.
 mime=application/x-dispatchsim-city+json
 entry=/usr/share/applications/ua.vehiclesims.dispatchsim.desktop
 grep -q "^MimeType=.*$mime;" "$entry" || { echo "ci-install-test: $entry names no $mime" >&2; exit 1; }
@@ -92,11 +110,23 @@ command=$(sed -n 's/^Exec=//p' "$entry" | head -1)
 command=${command//%f/$city}
 echo "== dispatchsim: '$command'"
 (cd "$work" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" LC_ALL=C.UTF-8 \
-   $command) 2>"$work/city.log" &
+   XDG_CONFIG_HOME="$work/config" $command) 2>"$work/city.log" &
 pid=$!
 title="Настройка конфігурацій — Lviv.city.json"
 window=$(window_of "$title" dispatchsim "$pid" "$work/city.log")
 echo "dispatchsim: \"$title\" is shown (window $window)"
+kill -TERM "$pid"
+wait "$pid" || true
+
+# A bad city file: its message first, then the empty window, as without a file.
+echo '{"format": "spreadsheet"}' >"$work/bad.city.json"
+(cd "$work" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" LC_ALL=C.UTF-8 \
+   XDG_CONFIG_HOME="$work/config" ${command//$city/$work/bad.city.json}) 2>"$work/bad.log" &
+pid=$!
+box=$(window_of dispatchsim dispatchsim "$pid" "$work/bad.log")
+DISPLAY="$display" xdotool windowfocus --sync "$box" key Return
+window=$(window_of "Настройка конфігурацій" dispatchsim "$pid" "$work/bad.log")
+echo "dispatchsim: a bad city's message, then the empty window (window $window)"
 kill -TERM "$pid"
 wait "$pid" || true
 for page in /usr/share/man/uk/man1/dispatchsim.1.gz /usr/share/man/uk/man1/drivesim.1.gz; do

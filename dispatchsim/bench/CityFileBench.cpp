@@ -43,6 +43,7 @@ using dispatchsim::Form1;
 
 QString g_path;
 QString g_savePath;
+double g_openPeakMegabytes = 0; // one opening's peak above what the window held before
 
 // The resident memory now and its peak since the last reset, in MB (/proc/self/status).
 double StatusMegabytes(const char* field) {
@@ -145,6 +146,7 @@ void BM_OpenCity(benchmark::State& state) {
         }
         QCoreApplication::processEvents();
     }
+    state.counters["peak_above_window_MB"] = g_openPeakMegabytes;
 }
 
 void BM_SaveCity(benchmark::State& state) {
@@ -152,6 +154,7 @@ void BM_SaveCity(benchmark::State& state) {
     for (auto _ : state) {
         Form1->MnSaveClick();
     }
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(g_path).size()) / 1e6;
 }
 
 } // namespace
@@ -186,8 +189,8 @@ int main(int argc, char** argv) {
     const double before = StatusMegabytes("VmRSS:");
     ResetPeakMemory();
     Form1->OpenCity(g_path);
-    std::printf("peak memory of opening above the window's own: %.1f MB\n",
-                StatusMegabytes("VmHWM:") - before);
+    g_openPeakMegabytes = StatusMegabytes("VmHWM:") - before;
+    std::printf("peak memory of opening above the window's own: %.1f MB\n", g_openPeakMegabytes);
 
     benchmark::RegisterBenchmark("BM_ReadCityFile/1000", BM_ReadCityFile)
         ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,5 @@
 #include "files/StartCheck.h"
 
-#include "files/CityFile.h"
-
 #include "formkit/SpinEdit.h"
 
 #include <QStringList>
@@ -19,9 +17,7 @@ struct Range {
     std::int64_t max;
 };
 
-constexpr Range kCars{"К-ть авто", 1, kMaxCityCars};
 constexpr Range kFee{"Плата за 1 км", INT_MIN, INT_MAX};
-constexpr Range kPoints{"К-ть можливих точок призначення", 1, kMaxCityPoints};
 
 bool inRange(const std::optional<std::int64_t>& value, const Range& range) {
     return value >= range.min && value <= range.max;
@@ -29,7 +25,10 @@ bool inRange(const std::optional<std::int64_t>& value, const Range& range) {
 
 } // namespace
 
-QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEmpty) {
+QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEmpty,
+                     const StartLimits& limits) {
+    const Range carsRange{"К-ть авто", 1, limits.maxCars};
+    const Range pointsRange{"К-ть можливих точок призначення", 1, limits.maxPoints};
     const std::optional<std::int64_t> points = formkit::TypedNumber(fields.points);
     const std::optional<std::int64_t> cars = formkit::TypedNumber(fields.cars);
     const std::optional<std::int64_t> fee = formkit::TypedNumber(fields.fee);
@@ -38,7 +37,7 @@ QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEm
     bool missing = fields.name.isEmpty();
     missing |= points.value_or(0) == 0;
     missing |= cars.value_or(0) == 0;
-    if (inRange(points, kPoints)) {
+    if (inRange(points, pointsRange)) {
         missing |= anyCellEmpty(static_cast<int>(*points) + 1);
     }
     if (missing) {
@@ -46,7 +45,7 @@ QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEm
     }
     QStringList refusals;
     const std::pair<std::optional<std::int64_t>, Range> counts[] = {
-        {cars, kCars}, {fee, kFee}, {points, kPoints}};
+        {cars, carsRange}, {fee, kFee}, {points, pointsRange}};
     for (const auto& [value, range] : counts) {
         // Text that is no number reads as 0: only the fee can hold it, and 0 is a fee.
         if (value && !inRange(value, range)) {

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,11 +46,20 @@ struct Shown {
 
 class CityWindow : public FleetWindowTest {
 protected:
+    // The recent cities go to the tests' own settings, never the user's, and none is left for
+    // the next test.
     CityWindow() {
-        // The recent cities go to the tests' own settings, never the user's.
         QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                          .filePath(QStringLiteral("vehiclesims/dispatchsim.conf")));
+        QFile::remove(SettingsFile());
+    }
+    ~CityWindow() override {
+        QFile::remove(SettingsFile());
+        QDir().rmdir(QFileInfo(SettingsFile()).path());
+    }
+
+    static QString SettingsFile() {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QStringLiteral("vehiclesims/dispatchsim.conf"));
     }
 
     QString PathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -114,6 +124,21 @@ TEST_F(CityWindow, MenusReadAsTheyShouldWithTheirKeys) {
               (QList<QAction*>{form1->MnFile->menuAction(), form1->MnHelp->menuAction()}));
     EXPECT_TRUE(form1->MnFile->actions().value(4)->isSeparator());
     EXPECT_EQ(form1->MnFile->actions().value(5), form1->MnExit);
+}
+
+TEST_F(CityWindow, F10OpensTheFileMenuAndCtrlOTheOpenDialog) {
+    ShowConfiguration();
+    form1->SeCount->setFocus();
+    QTest::keyClick(form1->SeCount, Qt::Key_F10);
+    EXPECT_EQ(form1->MainMenu->activeAction(), form1->MnFile->menuAction());
+    EXPECT_TRUE(form1->MnFile->isVisible());
+    QTest::keyClick(form1->MnFile, Qt::Key_Escape);
+    QTest::keyClick(form1->MainMenu, Qt::Key_Escape);
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    OpenDialogAnswer answer(std::nullopt);
+    QTest::keyClick(form1->Sg, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(answer.folders().size(), 1) << "Ctrl+O from the grid as from any field";
 }
 
 TEST_F(CityWindow, F1OpensTheHelpWindowAndEscClosesIt) {
