@@ -1,6 +1,7 @@
 #include "Main_Cond.h"
 #include "PrkWrk.h"
 #include "ProgramIcon.h"
+#include "cli/CommandLine.h"
 
 #include "formkit/Program.h"
 
@@ -8,6 +9,10 @@
 #include <QStringList>
 
 int main(int argc, char** argv) {
+    // `dispatchsim --run ...`, --help and --version need no display: no window is made for them.
+    if (dispatchsim::IsCommandLineRun(argc, argv)) {
+        return dispatchsim::RunCommandLine(argc, argv);
+    }
     // Form1 first: it is the main window, shown at start; Form2 stays hidden until a run starts.
     return formkit::runProgram(argc, argv, "dispatchsim", dispatchsim::DrawProgramIcon, [] {
         dispatchsim::Form1 = formkit::CreateForm<dispatchsim::TForm1>();

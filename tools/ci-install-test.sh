@@ -3,7 +3,8 @@
 # installed program by its desktop entry's command in an empty folder under Xvfb, checks that
 # its main window appears and that the program fails cleanly without a display and with a
 # display that does not answer, opens a city file through the desktop entry's command as a file
-# manager does, then removes the packages again.
+# manager does, runs a city without windows and a sweep under GNU parallel, then removes the
+# packages again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo_cmd=()
@@ -129,6 +130,18 @@ window=$(window_of "Настройка конфігурацій" dispatchsim "$p
 echo "dispatchsim: a bad city's message, then the empty window (window $window)"
 kill -TERM "$pid"
 wait "$pid" || true
+# A run without windows from the installed program, with no display at all, and a sweep of two
+# fleet sizes under GNU parallel appending to one summary.
+echo "== dispatchsim --run, no display"
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM dispatchsim --run "$city" \
+   --minutes 600 --orders-per-hour 30 --seed 5 --log run.log --stats run.csv >run.txt)
+grep -q "Сума виручки" "$work/run.txt" || { echo "ci-install-test: no summary" >&2; exit 1; }
+[[ "$(head -c 6 "$work/run.csv")" == "minute" && -s "$work/run.log" ]] ||
+  { echo "ci-install-test: --run wrote no statistics or log" >&2; exit 1; }
+tools/ci-sweep.sh dispatchsim
+zgrep -q -- 'orders\\-per\\-hour' /usr/share/man/man1/dispatchsim.1.gz ||
+  { echo "ci-install-test: the manual page does not document --run" >&2; exit 1; }
+echo "dispatchsim --run: done without a display, its log and statistics written"
 for page in /usr/share/man/uk/man1/dispatchsim.1.gz /usr/share/man/uk/man1/drivesim.1.gz; do
   [[ -f "$page" ]] || { echo "ci-install-test: no $page" >&2; exit 1; }
 done
