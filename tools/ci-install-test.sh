@@ -133,7 +133,11 @@ wait "$pid" || true
 # A run without windows from the installed program, with no display at all, and a sweep of two
 # fleet sizes under GNU parallel appending to one summary.
 echo "== dispatchsim --run, no display"
-(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM dispatchsim --run "$city" \
+cat >"$work/Kyiv.city.json" <<'CITY'
+{"format": "dispatchsim-city", "version": 1, "name": "Kyiv", "cars": 2, "fee": 3, "points": 3,
+ "distances": [[0, 5, 7, 3], [5, 0, 4, 6], [7, 4, 0, 2], [3, 6, 2, 0]]}
+CITY
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM dispatchsim --run Kyiv.city.json \
    --minutes 600 --orders-per-hour 30 --seed 5 --log run.log --stats run.csv >run.txt)
 grep -q "Сума виручки" "$work/run.txt" || { echo "ci-install-test: no summary" >&2; exit 1; }
 [[ "$(head -c 6 "$work/run.csv")" == "minute" && -s "$work/run.log" ]] ||

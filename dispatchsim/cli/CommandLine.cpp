@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include <unistd.h>
@@ -267,7 +268,14 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
     const std::uint64_t seed = request.seed.value_or(OrderGenerator::FreshSeed());
     Simulation simulation(run);
     if (request.ordersPerHour) {
-        simulation.SetGenerator(OrderGenerator(seed, *request.ordersPerHour, inputs->Points()));
+        try {
+            simulation.SetGenerator(OrderGenerator(seed, *request.ordersPerHour, inputs->Points()));
+        } catch (const std::invalid_argument& error) {
+            // Too few points for an order between two different ones.
+            return refuse(RunStatus::BadInput, Text("місто \"%1\": %2")
+                                                   .arg(formkit::ShownPath(request.city),
+                                                        QString::fromUtf8(error.what())));
+        }
     }
     simulation.SetSchedule(std::move(schedule));
 
@@ -384,8 +392,14 @@ int RunCommandLine(int argc, char** argv) {
         Print(stderr, Text("Див. dispatchsim --help.\n"));
         return static_cast<int>(RunStatus::BadArguments);
     }
-    return static_cast<int>(
-        RunHeadless(std::get<RunRequest>(request), stdout, stderr, ::isatty(STDERR_FILENO) == 1));
+    try {
+        return static_cast<int>(RunHeadless(std::get<RunRequest>(request), stdout, stderr,
+                                            ::isatty(STDERR_FILENO) == 1));
+    } catch (const std::exception& error) {
+        // A fault of the program's own, never an abort: said in one line.
+        Print(stderr, QStringLiteral("dispatchsim: %1\n").arg(QString::fromUtf8(error.what())));
+        return 1;
+    }
 }
 
 } // namespace dispatchsim

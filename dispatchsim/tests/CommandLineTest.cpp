@@ -209,6 +209,17 @@ TEST_F(CommandLineRun, ABadInputFileIsNamedWithItsLine) {
     RunRequest missing = request();
     missing.city = file("none.city.json");
     EXPECT_EQ(RunRequested(missing).status, RunStatus::BadInput);
+
+    // Generated orders need two points to go between.
+    Write(city, R"({"format": "dispatchsim-city", "version": 1, "name": "Taxi", "cars": 2,
+        "fee": 2, "points": 1, "distances": [[0, 6], [6, 0]]})");
+    RunRequest onePoint = request();
+    onePoint.ordersPerHour = 30;
+    const Printed generated = RunRequested(onePoint);
+    EXPECT_EQ(generated.status, RunStatus::BadInput);
+    EXPECT_NE(generated.err.find("два пункти"), std::string::npos) << generated.err;
+    onePoint.ordersPerHour.reset();
+    EXPECT_EQ(RunRequested(onePoint).status, RunStatus::Done);
 }
 
 TEST_F(CommandLineRun, AnOutputThatCannotBeWrittenLeavesTheOldFileAsItWas) {
