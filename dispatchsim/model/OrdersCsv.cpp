@@ -56,9 +56,11 @@ int WholeNumber(std::string_view field, int line) {
     return value;
 }
 
+// The base (0) is a point an order may start or end at, as the confirmation takes it: a run with
+// such an order typed by hand is saved and replayed like any other.
 void CheckPoint(int point, int pointCount, int line) {
-    if (point < 1 || point > pointCount)
-        Refuse(line, "пункт " + std::to_string(point) + " виходить за межі від 1 до " +
+    if (point < 0 || point > pointCount)
+        Refuse(line, "пункт " + std::to_string(point) + " виходить за межі від 0 до " +
                          std::to_string(pointCount) + ".");
 }
 

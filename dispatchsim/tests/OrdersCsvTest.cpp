@@ -32,6 +32,9 @@ TEST(OrdersCsv, GoodFilesAreReadWhateverTheirLineEnds) {
     }
     EXPECT_TRUE(ParseOrdersCsv("minute,from,to\r\n", 3).empty());
     EXPECT_TRUE(ParseOrdersCsv("minute,from,to", 3).empty());
+    // The base is a point an order typed by hand may start or end at: its run replays too.
+    const std::vector<PlacedOrder> base = {{0, 0, 2}, {4, 3, 0}};
+    EXPECT_EQ(ParseOrdersCsv("minute,from,to\n0,0,2\n4,3,0\n", 3), base);
 }
 
 TEST(OrdersCsv, AFileWithABadLineIsRefusedNamingTheLine) {
@@ -63,10 +66,10 @@ TEST(OrdersCsv, AFileWithABadLineIsRefusedNamingTheLine) {
          "Файл замовлень, рядок 2: хвилина -1 від'ємна."},
         {"a decreasing minute", "minute,from,to\n5,1,2\n5,2,1\n4,1,3\n", 4,
          "Файл замовлень, рядок 4: хвилина 4 раніша за хвилину попереднього рядка, 5."},
-        {"the base as a pickup", "minute,from,to\n0,0,2\n", 2,
-         "Файл замовлень, рядок 2: пункт 0 виходить за межі від 1 до 3."},
+        {"a negative point", "minute,from,to\n0,-1,2\n", 2,
+         "Файл замовлень, рядок 2: пункт -1 виходить за межі від 0 до 3."},
         {"a destination beyond N", "minute,from,to\n0,1,4\n", 2,
-         "Файл замовлень, рядок 2: пункт 4 виходить за межі від 1 до 3."},
+         "Файл замовлень, рядок 2: пункт 4 виходить за межі від 0 до 3."},
         {"from = to", "minute,from,to\n0,1,2\r\n3,2,2\r\n", 3,
          "Файл замовлень, рядок 3: Пункти повинні бути різні."},
         {"an empty line", "minute,from,to\n0,1,2\n\n1,2,3\n", 3,
