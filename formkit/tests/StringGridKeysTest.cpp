@@ -1,5 +1,6 @@
 // The grid's keys: Tab between cells and out of the grid, Ctrl+V and Ctrl+C.
 #include "formkit/StringGrid.h"
+#include "formkit/testing/MessageRecorder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -171,6 +174,21 @@ TEST_F(GridClipboard, CtrlVPastesASpreadsheetBlockFromTheCurrentCell) {
          3,
          "a\tb\nc\td",
          {"h,h,h,h,h", "h,.,.,.,.", "h,.,.,.,.", "h,.,.,a,b", "h,.,.,c,d"}},
+        {"lone CR rows, as old exports write them",
+         1,
+         1,
+         "1\t2\r3\t4\r",
+         {"h,h,h,h,h", "h,1,2,.,.", "h,3,4,.,.", "h,.,.,.,.", "h,.,.,.,."}},
+        {"CR LF, LF and a lone CR each end one row",
+         1,
+         1,
+         "1\r\n2\n3\r4",
+         {"h,h,h,h,h", "h,1,.,.,.", "h,2,.,.,.", "h,3,.,.,.", "h,4,.,.,."}},
+        {"LF then CR are two line ends around an empty row",
+         2,
+         1,
+         "1\n\r3",
+         {"h,h,h,h,h", "h,.,1,.,.", "h,.,,.,.", "h,.,3,.,.", "h,.,.,.,."}},
         {"at the header edge the headers stay",
          1,
          1,
@@ -187,6 +205,61 @@ TEST_F(GridClipboard, CtrlVPastesASpreadsheetBlockFromTheCurrentCell) {
         EXPECT_EQ(Region(), c.region);
         EXPECT_EQ(grid->ColCount(), 4) << "the displayed size is not changed";
         EXPECT_FALSE(EditorOpen()) << "a paste opens no editor";
+    }
+}
+
+// A block of `columns` x `rows` cells, each holding its place in the block ("column.row", from 1),
+// rows ended by CR LF as spreadsheets end them.
+QString numberedBlock(int columns, int rows) {
+    std::string block;
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            block += std::to_string(column) + '.' + std::to_string(row);
+            block += column < columns ? "\t" : "\r\n";
+        }
+    }
+    return QString::fromStdString(block);
+}
+
+TEST_F(GridClipboard, APasteStopsAtColumnAndRow1001AndSaysWhatItLeftOut) {
+    struct Case {
+        const char* name;
+        int column, row;   // the current cell
+        int columns, rows; // the block's size
+        int keptColumns, keptRows;
+        const char* message; // "" for none
+    };
+    const Case cases[] = {
+        {"a row too long", 1, 1, 1003, 1, 1001, 1, "Вставлено 1001 × 1; решту пропущено"},
+        {"a column too long", 1, 1, 1, 1003, 1, 1001, "Вставлено 1 × 1001; решту пропущено"},
+        {"a block from inside the grid", 3, 2, 1001, 1001, 999, 1000,
+         "Вставлено 999 × 1000; решту пропущено"},
+        {"a block that fits exactly", 1, 1, 1001, 1001, 1001, 1001, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const formkit::testing::MessageRecorder recorder;
+        grid->setFocus();
+        grid->SetCurrentCell(c.column, c.row);
+        QApplication::clipboard()->setText(numberedBlock(c.columns, c.rows));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+
+        const int lastColumn = c.column + c.keptColumns - 1;
+        const int lastRow = c.row + c.keptRows - 1;
+        const auto at = [](int column, int row) {
+            return std::to_string(column) + '.' + std::to_string(row);
+        };
+        EXPECT_EQ(grid->CellUtf8(lastColumn, c.row), at(c.keptColumns, 1));
+        EXPECT_EQ(grid->CellUtf8(c.column, lastRow), at(1, c.keptRows));
+        EXPECT_EQ(grid->CellUtf8(lastColumn, lastRow), at(c.keptColumns, c.keptRows));
+        // Nothing of the block lies beyond column and row 1001.
+        std::vector<std::string_view> beyond(2003);
+        grid->ReadColumnUtf8(1002, 0, beyond);
+        EXPECT_EQ(std::count(beyond.begin(), beyond.end(), std::string_view()), 2003);
+        for (int column = c.column; column <= lastColumn; ++column) {
+            ASSERT_EQ(grid->CellView(column, 1002), "") << "column " << column;
+        }
+        EXPECT_EQ(recorder.messages().join(QLatin1Char('|')).toStdString(), c.message);
     }
 }
 
