@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace formkit {
 
@@ -226,23 +228,22 @@ void StringGrid::PasteText(const QString& text) {
     const auto room = [](int first) {
         return static_cast<std::size_t>(std::max(kLastPastedCell - first + 1, 0));
     };
-    const detail::PastedBlock block(text, room(firstColumn), room(firstRow));
+    detail::PastedExtent pasted;
     {
-        // Column after column, the order the store keeps its cells in.
+        // Row after row as the text runs: the columns' ends being written are few enough to stay
+        // in the cache, and nothing of the text is kept but the cell being written.
         BulkUpdate update(*this);
-        for (std::size_t c = 0; c < block.columns(); ++c) {
-            const int column = firstColumn + static_cast<int>(c);
-            for (std::size_t r = 0; r < block.rows(); ++r) {
-                if (c < block.cellsIn(r)) {
-                    SetCellUtf8(column, firstRow + static_cast<int>(r), block.cell(r, c));
-                }
-            }
-        }
+        pasted = detail::ReadPastedCells(
+            text, room(firstColumn), room(firstRow),
+            [&](std::size_t column, std::size_t row, std::string_view cell) {
+                model_->setText(firstColumn + static_cast<int>(column),
+                                firstRow + static_cast<int>(row), cell);
+            });
     }
-    if (block.cut()) {
+    if (pasted.cut) {
         ShowMessage(this, QStringLiteral("Вставлено %1 × %2; решту пропущено")
-                              .arg(block.columns())
-                              .arg(block.rows()));
+                              .arg(pasted.columns)
+                              .arg(pasted.rows));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <string>
 
 namespace formkit::detail {
 
@@ -14,35 +15,48 @@ bool endsCell(char16_t unit) {
 
 } // namespace
 
-PastedBlock::PastedBlock(QStringView text, std::size_t maxColumns, std::size_t maxRows) {
+PastedExtent ReadPastedCells(QStringView text, std::size_t maxColumns, std::size_t maxRows,
+                             const PastedCell& onCell) {
     const char16_t* const units = text.utf16();
     const auto size = static_cast<std::size_t>(text.size());
+    PastedExtent extent;
     if (maxColumns == 0 || maxRows == 0) {
-        cut_ = size > 0;
-        return;
+        extent.cut = size > 0;
+        return extent;
     }
+    std::string utf8; // the cell being handed on
     std::size_t at = 0;
-    while (rowEnds_.size() < maxRows) {
-        std::size_t cellsInRow = 0;
+    while (extent.rows < maxRows) {
+        std::size_t column = 0;
         for (;;) {
             const std::size_t start = at;
+            char16_t seen = 0; // every unit of the cell or-ed: below 0x80 for plain ASCII
             while (at < size && !endsCell(units[at])) {
+                seen |= units[at];
                 ++at;
             }
-            if (cellsInRow < maxColumns) {
-                keepCell(units + start, at - start);
+            if (column < maxColumns) {
+                if (seen < 0x80) {
+                    utf8.assign(units + start, units + at);
+                } else {
+                    const QByteArray bytes = text.sliced(static_cast<qsizetype>(start),
+                                                         static_cast<qsizetype>(at - start))
+                                                 .toUtf8();
+                    utf8.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                }
+                onCell(column, extent.rows, utf8);
             } else {
-                cut_ = true;
+                extent.cut = true;
             }
-            ++cellsInRow;
+            ++column;
             if (at < size && units[at] == u'\t') {
                 ++at;
                 continue;
             }
             break;
         }
-        rowEnds_.push_back(cellEnds_.size());
-        widest_ = std::max(widest_, std::min(cellsInRow, maxColumns));
+        ++extent.rows;
+        extent.columns = std::max(extent.columns, std::min(column, maxColumns));
         if (at < size) {
             const bool crLf = units[at] == u'\r' && at + 1 < size && units[at + 1] == u'\n';
             at += crLf ? 2 : 1;
@@ -51,33 +65,8 @@ PastedBlock::PastedBlock(QStringView text, std::size_t maxColumns, std::size_t m
             break;
         }
     }
-    cut_ = cut_ || at < size; // rows beyond the last one kept
-}
-
-std::size_t PastedBlock::cellsIn(std::size_t row) const {
-    return rowEnds_[row] - (row > 0 ? rowEnds_[row - 1] : 0);
-}
-
-std::string_view PastedBlock::cell(std::size_t row, std::size_t column) const {
-    const std::size_t index = (row > 0 ? rowEnds_[row - 1] : 0) + column;
-    const std::size_t begin = index > 0 ? cellEnds_[index - 1] : 0;
-    return std::string_view(utf8_).substr(begin, cellEnds_[index] - begin);
-}
-
-void PastedBlock::keepCell(const char16_t* from, std::size_t size) {
-    const std::size_t begin = utf8_.size();
-    utf8_.resize(begin + size);
-    for (std::size_t k = 0; k < size; ++k) {
-        if (from[k] >= 0x80) {
-            // Not plain ASCII: the whole cell through Qt's converter.
-            utf8_.resize(begin);
-            const QByteArray bytes = QStringView(from, static_cast<qsizetype>(size)).toUtf8();
-            utf8_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            break;
-        }
-        utf8_[begin + k] = static_cast<char>(from[k]);
-    }
-    cellEnds_.push_back(utf8_.size());
+    extent.cut = extent.cut || at < size; // rows beyond the last one kept
+    return extent;
 }
 
 } // namespace formkit::detail
