@@ -1,11 +1,13 @@
 #include "formkit/StringGrid.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Dialogs.h"
 #include "formkit/Error.h"
 #include "formkit/StringGridDelegate.h"
 #include "formkit/StringGridModel.h"
 #include "formkit/StringGridPaste.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -51,6 +53,11 @@ void setUpFixedHeader(QHeaderView* header) {
 } // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new detail::GridModel(this)) {
+    // The grid's own accessible table, not the one Qt may have made for the view being built.
+    InstallAccessibility();
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     setModel(model_);
     setUpFixedHeader(horizontalHeader());
     setUpFixedHeader(verticalHeader());

@@ -1,12 +1,18 @@
-// The grid's keys: Tab between cells and out of the grid, Ctrl+V and Ctrl+C.
+// The grid's keys: Tab between cells and out of the grid, Ctrl+V and Ctrl+C; and what a screen
+// reader hears of the grid meanwhile.
 #include "formkit/StringGrid.h"
+#include "formkit/testing/Accessible.h"
 #include "formkit/testing/MessageRecorder.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -295,6 +301,130 @@ TEST_F(GridClipboard, CtrlCCopiesTheSelectedBlockInTheFormAPasteReads) {
     grid->SetCurrentCell(3, 3); // a single cell
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), ".\n");
+}
+
+using GridReader = GridWindow;
+
+// The elements of the window's accessible tree that report the focus, as "Role \"name\"".
+std::vector<std::string> focusedElements(QWidget& window) {
+    std::vector<std::string> focused;
+    for (const QString& line : formkit::testing::AccessibleTree(&window).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("focused"))) {
+            focused.push_back(line.trimmed().section(QLatin1String(" ["), 0, 0).toStdString());
+        }
+    }
+    return focused;
+}
+
+TEST_F(GridReader, OnlyTheControlWithTheFocusReportsIt) {
+    struct Case {
+        const char* name;
+        int column, row; // the current cell, in a grid that has the focus
+        int key;         // 0 for none
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> focused;
+    };
+    const std::vector<std::string> inGrid = {"Table \"\"", "Cell \"current\""};
+    const std::vector<std::string> onButton = {"Button \"Далі\""};
+    const std::vector<std::string> onEdit = {"EditableText \"\""};
+    const Case cases[] = {
+        {"in the grid", 2, 2, 0, Qt::NoModifier, inGrid},
+        {"Ctrl+Tab", 2, 2, Qt::Key_Tab, Qt::ControlModifier, onButton},
+        {"Tab on the last cell", 3, 3, Qt::Key_Tab, Qt::NoModifier, onButton},
+        {"Ctrl+Shift+Tab", 2, 2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, onEdit},
+        {"Shift+Tab on the first cell", 1, 1, Qt::Key_Backtab, Qt::ShiftModifier, onEdit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillRegion();
+        grid->SetCell(c.column, c.row, QStringLiteral("current"));
+        grid->setFocus();
+        grid->SetCurrentCell(c.column, c.row);
+        if (c.key != 0) {
+            QTest::keyClick(grid, static_cast<Qt::Key>(c.key), c.modifiers);
+        }
+        EXPECT_EQ(focusedElements(window), c.focused);
+    }
+}
+
+// Records Qt's warnings while it lives; the offscreen platform's own are no fault of the grid.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(record); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+
+    static std::vector<std::string>& texts() {
+        static std::vector<std::string> recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support"))) {
+            texts().push_back(text.toStdString());
+        }
+    }
+
+    QtMessageHandler previous_;
+};
+
+// A reader asks for children by number, a count it read earlier or one past it, for the place
+// of each part of the table, and for cells by row and column; the focus moves meanwhile.
+TEST_F(GridReader, AsksPastTheCellsAndForPartsThatAreNoCellsWithoutAWarning) {
+    const formkit::testing::AccessibilityEvents readerOn;
+    QtWarnings::texts().clear();
+    const QtWarnings warnings;
+    grid->setFocus();
+    grid->SetCurrentCell(2, 2);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    const int count = table->childCount();
+    EXPECT_EQ(count, 16); // 4 x 4, fixed row and column included
+    EXPECT_EQ(table->child(-1), nullptr);
+    EXPECT_EQ(table->child(count), nullptr);
+    std::vector<QAccessible::Id> made;
+    for (int k = 0; k < count; ++k) {
+        QAccessibleInterface* cell = table->child(k);
+        ASSERT_NE(cell, nullptr) << "child " << k;
+        EXPECT_EQ(table->indexOfChild(cell), k);
+        (void)cell->state();
+        (void)cell->rect();
+        made.push_back(QAccessible::uniqueId(cell));
+    }
+    QObject* const parts[] = {grid->horizontalScrollBar(), grid->verticalScrollBar(),
+                              grid->viewport(), grid->horizontalHeader(), grid->verticalHeader()};
+    for (QObject* part : parts) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(part);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(table->indexOfChild(element), -1);
+    }
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    for (int row = -1; row <= cells->rowCount(); ++row) {
+        for (int column = -1; column <= cells->columnCount(); ++column) {
+            const bool inside =
+                row >= 0 && column >= 0 && row < cells->rowCount() && column < cells->columnCount();
+            EXPECT_EQ(cells->cellAt(row, column) != nullptr, inside) << row << ", " << column;
+        }
+    }
+    EXPECT_EQ(cells->selectedCellCount(), 2);
+
+    // Made smaller: the count read before is past the cells, and the cells made are gone.
+    grid->SetColCount(2);
+    grid->SetCurrentCell(1, 2);
+    EXPECT_EQ(table->childCount(), 8);
+    for (int k = 8; k <= count; ++k) {
+        EXPECT_EQ(table->child(k), nullptr) << "child " << k;
+    }
+    for (const QAccessible::Id id : made) {
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    }
+    EXPECT_EQ(table->child(5)->text(QAccessible::Name), grid->Cell(1, 2));
+    EXPECT_EQ(QtWarnings::texts(), std::vector<std::string>{});
 }
 
 } // namespace
