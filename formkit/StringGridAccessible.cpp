@@ -87,7 +87,7 @@ QAccessibleInterface* GridAccessible::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* GridAccessible::focusChild() const {
-    if (!grid()->hasFocus()) {
+    if (!FocusInGrid(*grid())) {
         return nullptr;
     }
     return cell(grid()->Col(), grid()->Row());

@@ -3,12 +3,18 @@
 #include "formkit/StringGrid.h"
 #include "formkit/StringGridAccessible.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QWidget>
 #include <QWindow>
 
 namespace formkit::detail {
+
+bool FocusInGrid(const StringGrid& grid) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == &grid || grid.isAncestorOf(focus));
+}
 
 GridCellAccessible::GridCellAccessible(StringGrid* grid, int column, int row)
     : grid_(grid), column_(column), row_(row) {}
@@ -107,7 +113,7 @@ QAccessible::State GridCellAccessible::state() const {
         state.selectable = true;
         state.editable = true;
         state.selected = isSelected();
-        state.focused = grid_->hasFocus() && grid_->Col() == column_ && grid_->Row() == row_;
+        state.focused = FocusInGrid(*grid_) && grid_->Col() == column_ && grid_->Row() == row_;
     }
     return state;
 }

@@ -9,10 +9,14 @@ class StringGrid;
 
 namespace formkit::detail {
 
+// Whether the grid or the editor of one of its cells has the focus.
+bool FocusInGrid(const StringGrid& grid);
+
 // One shown cell of a string grid as a screen reader hears it: a data cell (with its place in the
 // table), a column header (row 0), a row header (column 0) or the corner. Its name is its text.
-// A data cell is focused only while the grid itself has the focus and the cell is the current
-// one: when the focus leaves the grid, no cell of it reports the focus.
+// A data cell is focused only while the focus is in the grid and the cell is the current one (an
+// editor open in it is no child of the table, so the cell stands for it): when the focus leaves
+// the grid, no cell of it reports the focus.
 class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     GridCellAccessible(StringGrid* grid, int column, int row);

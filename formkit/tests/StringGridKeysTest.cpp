@@ -320,6 +320,7 @@ TEST_F(GridReader, OnlyTheControlWithTheFocusReportsIt) {
     struct Case {
         const char* name;
         int column, row; // the current cell, in a grid that has the focus
+        bool editing;    // a '7' typed into the cell first
         int key;         // 0 for none
         Qt::KeyboardModifiers modifiers;
         std::vector<std::string> focused;
@@ -328,11 +329,20 @@ TEST_F(GridReader, OnlyTheControlWithTheFocusReportsIt) {
     const std::vector<std::string> onButton = {"Button \"Далі\""};
     const std::vector<std::string> onEdit = {"EditableText \"\""};
     const Case cases[] = {
-        {"in the grid", 2, 2, 0, Qt::NoModifier, inGrid},
-        {"Ctrl+Tab", 2, 2, Qt::Key_Tab, Qt::ControlModifier, onButton},
-        {"Tab on the last cell", 3, 3, Qt::Key_Tab, Qt::NoModifier, onButton},
-        {"Ctrl+Shift+Tab", 2, 2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, onEdit},
-        {"Shift+Tab on the first cell", 1, 1, Qt::Key_Backtab, Qt::ShiftModifier, onEdit},
+        {"in the grid", 2, 2, false, 0, Qt::NoModifier, inGrid},
+        {"editing a cell, which stands for its editor",
+         2,
+         2,
+         true,
+         0,
+         Qt::NoModifier,
+         {"Cell \"current\""}},
+        {"Ctrl+Tab", 2, 2, false, Qt::Key_Tab, Qt::ControlModifier, onButton},
+        {"Tab on the last cell", 3, 3, false, Qt::Key_Tab, Qt::NoModifier, onButton},
+        {"editing, Tab on the last cell", 3, 3, true, Qt::Key_Tab, Qt::NoModifier, onButton},
+        {"Ctrl+Shift+Tab", 2, 2, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+         onEdit},
+        {"Shift+Tab on the first cell", 1, 1, false, Qt::Key_Backtab, Qt::ShiftModifier, onEdit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,8 +350,12 @@ TEST_F(GridReader, OnlyTheControlWithTheFocusReportsIt) {
         grid->SetCell(c.column, c.row, QStringLiteral("current"));
         grid->setFocus();
         grid->SetCurrentCell(c.column, c.row);
+        if (c.editing) {
+            QTest::keyClick(grid, '7');
+            ASSERT_TRUE(EditorOpen());
+        }
         if (c.key != 0) {
-            QTest::keyClick(grid, static_cast<Qt::Key>(c.key), c.modifiers);
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), c.modifiers);
         }
         EXPECT_EQ(focusedElements(window), c.focused);
     }
