@@ -13,19 +13,18 @@ QString utf16(std::string_view text) {
 } // namespace
 
 void GridModel::setColCount(int count) {
-    count = std::max(count, 1);
-    if (count != colCount_) {
-        beginResetModel();
-        colCount_ = count;
-        endResetModel();
-    }
+    setCount(colCount_, count);
 }
 
 void GridModel::setRowCount(int count) {
+    setCount(rowCount_, count);
+}
+
+void GridModel::setCount(int& field, int count) {
     count = std::max(count, 1);
-    if (count != rowCount_) {
+    if (count != field) {
         beginResetModel();
-        rowCount_ = count;
+        field = count;
         endResetModel();
     }
 }

@@ -38,6 +38,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A new displayed size renumbers the view's items: the view starts afresh.
+    void setCount(int& field, int count);
+
     CellStore store_;
     int colCount_ = 5;
     int rowCount_ = 5;

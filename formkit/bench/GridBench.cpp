@@ -176,18 +176,23 @@ void sendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers) {
     QApplication::sendEvent(&widget, &press);
 }
 
+// Ctrl+V at cell (1, 1) in every iteration, then the paint.
+void pasteAtTheFirstCell(benchmark::State& state, formkit::StringGrid& grid) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        sendKey(grid, Qt::Key_V, Qt::ControlModifier);
+        grid.repaint();
+    }
+}
+
 // Ctrl+V of 1,002,001 cells from the clipboard at cell (1, 1) of a shown 1002 x 1002 grid,
 // then the paint: the clipboard's text is read, split and written.
 void BM_GridPaste(benchmark::State& state) {
     auto grid = laidOutGrid();
     QGuiApplication::clipboard()->setText(spreadsheetBlock());
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid->SetCurrentCell(1, 1);
-        state.ResumeTiming();
-        sendKey(*grid, Qt::Key_V, Qt::ControlModifier);
-        grid->repaint();
-    }
+    pasteAtTheFirstCell(state, *grid);
     if (grid->CellUtf8(kSize - 1, kSize - 1).empty()) {
         state.SkipWithError("the paste did not reach the last cell");
     }
@@ -234,13 +239,7 @@ void BM_GridPasteOversized(benchmark::State& state) {
     int messages = 0;
     const formkit::BoxHook previous =
         formkit::SetBoxHook([&](formkit::BoxKind, const QString&, const QString&) { ++messages; });
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid->SetCurrentCell(1, 1);
-        state.ResumeTiming();
-        sendKey(*grid, Qt::Key_V, Qt::ControlModifier);
-        grid->repaint();
-    }
+    pasteAtTheFirstCell(state, *grid);
     formkit::SetBoxHook(previous);
     if (messages != static_cast<int>(state.iterations())) {
         state.SkipWithError("a paste did not say what it left out");
