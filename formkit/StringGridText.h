@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,9 +54,6 @@ private:
     static constexpr std::size_t kInline = 15;
     static constexpr std::uint8_t kOnHeap = 0xFF;
 
-    // A short text is put together in two 64-bit words and stored at once: a grid is filled with
-    // a million texts of one or two digits, and writing them byte by byte stalls each cell on its
-    // own small stores.
     void encode(std::string_view text) {
         const std::size_t size = text.size();
         if (size > kInline) [[unlikely]] {
@@ -67,40 +63,11 @@ private:
             bytes_[kInline] = static_cast<char>(kOnHeap);
             return;
         }
-        if constexpr (std::endian::native == std::endian::little) {
-            const char* from = text.data();
-            std::uint64_t low = 0;
-            std::uint64_t high = 0;
-            if (size >= 8) {
-                low = load<std::uint64_t>(from);
-                if (size > 8) {
-                    // Text bytes size - 8 .. size - 1; those from 8 on go to the high word's start.
-                    high = load<std::uint64_t>(from + size - 8) >> (8 * (16 - size));
-                }
-            } else if (size >= 4) {
-                // Two overlapping 4-byte loads; the bytes they share are the same.
-                low = std::uint64_t{load<std::uint32_t>(from)} |
-                      std::uint64_t{load<std::uint32_t>(from + size - 4)} << (8 * (size - 4));
-            } else if (size > 0) {
-                low = std::uint64_t{static_cast<unsigned char>(from[0])} |
-                      std::uint64_t{static_cast<unsigned char>(from[size / 2])}
-                          << (8 * (size / 2)) |
-                      std::uint64_t{static_cast<unsigned char>(from[size - 1])} << (8 * (size - 1));
-            }
-            high |= std::uint64_t{size} << 56;
-            std::memcpy(bytes_.data(), &low, sizeof low);
-            std::memcpy(bytes_.data() + 8, &high, sizeof high);
-        } else {
-            bytes_.fill(0);
+        bytes_.fill(0);
+        if (size > 0) { // an empty view may point nowhere
             std::memcpy(bytes_.data(), text.data(), size);
-            bytes_[kInline] = static_cast<char>(size);
         }
-    }
-
-    template <typename Word> static Word load(const char* from) {
-        Word word;
-        std::memcpy(&word, from, sizeof word);
-        return word;
+        bytes_[kInline] = static_cast<char>(size);
     }
 
     std::uint8_t tag() const { return static_cast<std::uint8_t>(bytes_[kInline]); }
