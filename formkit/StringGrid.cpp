@@ -18,7 +18,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace formkit {
 
@@ -34,10 +33,6 @@ void checkCell(int column, int row) {
         refuseCell(column, row);
     }
 }
-
-} // namespace
-
-namespace {
 
 const int kColumnWidth = 35;
 const int kRowHeight = 24;
