@@ -29,12 +29,7 @@ void GridModel::setCount(int& field, int count) {
     }
 }
 
-void GridModel::setText(int column, int row, std::string_view text) {
-    store_.set(column, row, text, rowCount_);
-    if (updates_ > 0) {
-        changedWhileHeld_ = true;
-        return;
-    }
+void GridModel::announce(int column, int row) {
     if (column >= colCount_ || row >= rowCount_) {
         return;
     }

@@ -24,7 +24,15 @@ public:
 
     std::string_view text(int column, int row) const { return store_.get(column, row); }
     const CellStore& store() const { return store_; }
-    void setText(int column, int row, std::string_view text);
+    // Inline, as the store's set: a grid is filled a cell at a time.
+    void setText(int column, int row, std::string_view text) {
+        store_.set(column, row, text, rowCount_);
+        if (updates_ > 0) {
+            changedWhileHeld_ = true;
+            return;
+        }
+        announce(column, row);
+    }
     void setColumnTexts(int column, int firstRow, std::span<const std::string_view> texts);
 
     void beginUpdate() { ++updates_; }
@@ -38,6 +46,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // Tells the view that a shown cell changed.
+    void announce(int column, int row);
     // A new displayed size renumbers the view's items: the view starts afresh.
     void setCount(int& field, int count);
 

@@ -4,15 +4,6 @@
 
 namespace formkit::detail {
 
-std::string_view CellStore::get(int column, int row) const {
-    const auto c = static_cast<std::size_t>(column);
-    const auto r = static_cast<std::size_t>(row);
-    if (c >= columns_.size() || r >= columns_[c].cells.size()) {
-        return {};
-    }
-    return columns_[c].cells[r].view();
-}
-
 void CellStore::getColumn(int column, int firstRow, std::span<std::string_view> views) const {
     const auto c = static_cast<std::size_t>(column);
     const auto first = static_cast<std::size_t>(firstRow);
@@ -51,23 +42,13 @@ bool CellStore::anyEmpty(int firstColumn, int firstRow, int lastColumn, int last
     return false;
 }
 
-void CellStore::set(int column, int row, std::string_view text, int shownRows) {
-    const auto c = static_cast<std::size_t>(column);
-    const auto r = static_cast<std::size_t>(row);
-    if (c >= columns_.size() || r >= columns_[c].cells.size()) {
-        if (text.empty()) {
-            return; // a cell never written already reads as empty
-        }
-        Column& cells = reserve(c, r + 1, shownRows);
-        extendEmpty(cells, r);
-        cells.cells.emplace_back(text);
-        return;
+void CellStore::setNew(std::size_t c, std::size_t r, std::string_view text, int shownRows) {
+    if (text.empty()) {
+        return; // a cell never written already reads as empty
     }
-    Column& cells = columns_[c];
-    CompactText& cell = cells.cells[r];
-    cells.empties -= cell.empty() ? 1 : 0;
-    cell.assign(text);
-    cells.empties += text.empty() ? 1 : 0;
+    Column& cells = reserve(c, r + 1, shownRows);
+    extendEmpty(cells, r);
+    cells.cells.emplace_back(text);
 }
 
 void CellStore::setColumn(int column, int firstRow, std::span<const std::string_view> texts,
