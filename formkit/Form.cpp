@@ -5,16 +5,28 @@
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QExposeEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -43,10 +55,55 @@ QPushButton* focusedButton(const QWidget* window) {
     return button != nullptr && button->isEnabled() && button->isVisible() ? button : nullptr;
 }
 
+// Edits, memos, grids, spin edits, track bars, buttons and the menu bar are windows of their
+// own to the programs: they paint their whole area, and their repaint does not run the paint
+// handler of the form beneath. Labels and pictures are drawn on the form, and theirs does.
+bool isWindowedControl(const QObject* object) {
+    return qobject_cast<const QLineEdit*>(object) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(object) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(object) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(object) != nullptr ||
+           qobject_cast<const QAbstractButton*>(object) != nullptr ||
+           qobject_cast<const QComboBox*>(object) != nullptr ||
+           qobject_cast<const QMenuBar*>(object) != nullptr;
+}
+
+// Makes every windowed control inside a form opaque when it is polished (before it is first
+// shown) or moved into a form: Qt then repaints it alone, filled with its own background, and
+// paints nothing beneath it.
+class WindowedControls : public QObject {
+public:
+    static void Install() {
+        // One per application object: it goes with the application.
+        static QPointer<WindowedControls> installed;
+        if (installed.isNull()) {
+            installed = new WindowedControls(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(installed);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) &&
+            watched->isWidgetType()) {
+            auto* control = static_cast<QWidget*>(watched);
+            if (!control->isWindow() && dynamic_cast<Form*>(control->window()) != nullptr &&
+                isWindowedControl(control)) {
+                control->setAutoFillBackground(true);
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     InstallAccessibility();
+    WindowedControls::Install();
     if (g_mainForm == nullptr) {
         g_mainForm = this;
     }
@@ -116,7 +173,7 @@ QMargins Form::frameNow() const {
 
 QRect& Form::wantedOuter() {
     if (!outer_) {
-        outer_ = OuterGeometry();
+        outer_ = OuterGeometry().adjusted(0, 0, 0, -menuBarHeight_);
     }
     return *outer_;
 }
@@ -165,13 +222,76 @@ void Form::applyOuterGeometry() {
     // For a window, move() places the frame's top-left corner and resize() sets the client size.
     move(wanted.topLeft());
     resize(std::max(1, wanted.width() - frame.left() - frame.right()),
-           std::max(1, wanted.height() - frame.top() - frame.bottom()));
+           std::max(1, wanted.height() - frame.top() - frame.bottom()) + menuBarHeight_);
+}
+
+QMenuBar* Form::MenuBar() {
+    if (menuBar_ != nullptr) {
+        return menuBar_;
+    }
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    // The height is taken once, with a menu in the bar (an empty bar measures 0): the controls
+    // below must never move again.
+    QAction* probe = bar->addMenu(QStringLiteral("M"))->menuAction();
+    const int barHeight = bar->sizeHint().height();
+    bar->removeAction(probe);
+    delete probe->menu();
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && control != bar && !control->isWindow()) {
+            control->move(control->pos() + QPoint(0, barHeight));
+        }
+    }
+    menuBar_ = bar;
+    menuBarHeight_ = barHeight;
+    bar->setGeometry(0, 0, width(), barHeight);
+    // A fixed or least size is the client area's: it grows by the bar as well.
+    if (maximumHeight() < QWIDGETSIZE_MAX) {
+        setMaximumHeight(maximumHeight() + barHeight);
+    }
+    if (minimumHeight() > 0) {
+        setMinimumHeight(minimumHeight() + barHeight);
+    }
+    if (outer_) {
+        applyOuterGeometry();
+    } else {
+        resize(width(), height() + barHeight);
+    }
+    // Alt is the bar's own (the style's Alt navigation); F10 is the desktop's other way in.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+        const QList<QAction*> menus = bar->actions();
+        for (QAction* menu : menus) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                bar->setActiveAction(menu);
+                return;
+            }
+        }
+    });
+    return bar;
+}
+
+QRect Form::ClientArea() const {
+    return rect().adjusted(0, menuBarHeight_, 0, 0);
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (menuBar_ != nullptr) {
+        menuBar_->setGeometry(0, 0, width(), menuBarHeight_);
+    }
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        // The window's handle exists from its first showing (installing twice changes nothing).
+        if (QWindow* window = windowHandle()) {
+            window->installEventFilter(this);
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // The window manager reports the frame some time after showing; keep the outer size.
@@ -185,7 +305,28 @@ bool Form::event(QEvent* event) {
     return handled;
 }
 
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        // Uncovered: Qt would only put back the image it keeps of the window. Mark the exposed
+        // part dirty, so that Qt's handling of this very event paints it with FormPaint first.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+        QT_WARNING_POP
+        if (!exposed.isEmpty()) {
+            update(exposed);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Form::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    guarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     guarded([this] { FormClose(); });
     event->accept();
     if (this == g_mainForm && detail::programLoopRunning()) {
@@ -236,9 +377,11 @@ void Form::paintEvent(QPaintEvent* event) {
     // Only a paint to the screen counts: grab() and render() paint the window as it stands.
     QBackingStore* store = backingStore();
     if (store == nullptr || redirected(nullptr) == store->paintDevice()) {
-        std::erase_if(overlays_, [this](const Overlay& overlay) {
+        // Windowed controls are never painted with the form: what lies under them does not count.
+        const QRegion paintable = visibleRegion();
+        std::erase_if(overlays_, [this, &paintable](const Overlay& overlay) {
             return overlay.painted && !overlay.area.isEmpty() &&
-                   (QRegion(overlay.area) - paintRegion_).isEmpty();
+                   ((QRegion(overlay.area) & paintable) - paintRegion_).isEmpty();
         });
         for (Overlay& overlay : overlays_) {
             overlay.painted = true;
@@ -269,7 +412,7 @@ void Form::Refresh() {
     painter.fillRect(rect(), palette().brush(backgroundRole()));
     painter.restore();
     runFormPaint(painter);
-    if (!(QRegion(rect()) - paintRegion_).isEmpty()) {
+    if (!(visibleRegion() - paintRegion_).isEmpty()) {
         update();
     }
     refreshQueued_ = false;

@@ -11,7 +11,9 @@
 
 class QEventLoop;
 class QKeyEvent;
+class QMenuBar;
 class QPainter;
+class QResizeEvent;
 
 namespace formkit {
 
@@ -29,6 +31,12 @@ namespace formkit {
 //
 // The main form is the first Form created; closing it ends the program (inside runProgram()).
 // Other forms are hidden, not destroyed, when closed.
+//
+// Painting: FormPaint runs on every paint of the form's own surface. Labels and picture boxes are
+// drawn on that surface, so their repaint runs FormPaint (for their area); edits, memos, grids,
+// spin edits, track bars, buttons and the menu bar are windows of their own, opaque, and their
+// repaint does not. When the window system reports a part of the window exposed
+// (uncovered), that part is painted anew, FormPaint included.
 //
 // Operations in PascalCase are the window layer's. Qt's own show() skips the activation, so
 // windows call Show(); every other QWidget member is theirs to use as it is.
@@ -79,24 +87,38 @@ public:
     // Moves the window so that its outer rectangle is centred on its screen.
     void CenterOnScreen();
 
+    // The window's menu bar, made on first use above the client area. The window grows by the
+    // bar's height and the controls already on the window move down by it, so that every control
+    // keeps its position, size and tab order relative to the client area; controls made later
+    // are placed within ClientArea(). F10 opens the first menu, Alt moves into the bar. A window
+    // that never asks for it has no bar and is laid out exactly as before.
+    QMenuBar* MenuBar();
+    // The client area in the window's own coordinates: all of it, or what lies below the menu bar.
+    QRect ClientArea() const;
+
     // Repaints the whole client area synchronously: the background, FormPaint and the controls,
-    // before it returns. Called from inside FormPaint, it erases and runs FormPaint once more,
-    // nested, on the same painter (anything outside the area being painted follows at once after
-    // this paint). Drawings made with PaintOver are dropped. It fulfils a QueueRefresh() still
-    // pending, also one asked for by the paint it runs.
+    // before it returns (the windowed controls paint themselves, FormPaint is not run under them).
+    // Called from inside FormPaint, it erases and runs FormPaint once more, nested, on the same
+    // painter (anything outside the area being painted follows at once after this paint). Drawings
+    // made with PaintOver are dropped. It fulfils a QueueRefresh() still pending, also one asked
+    // for by the paint it runs.
     void Refresh();
     // Asks for one Refresh() from the event loop, for a paint handler (Qt paints nothing from
     // inside a paint). A Refresh() that comes first fulfils it, so that drawings made after that
     // Refresh() stay: the window ends as if the repaint had run nested at once.
     void QueueRefresh();
     // Draws on the window's surface outside a paint, as a canvas would: `draw` is painted over
-    // FormPaint's output from now on, until the next Refresh(), or until a later paint covers the
-    // whole of `area` (a non-empty rectangle of the window): such a paint, by the window system
-    // when the window is shown again or uncovered, draws what FormPaint draws there now.
+    // FormPaint's output from now on, until the next Refresh(), or until a later paint to the
+    // screen covers the whole of `area` (a non-empty rectangle of the window; what windowed
+    // controls cover there does not count): such a paint, when the window is shown again or the
+    // area is uncovered, draws what FormPaint draws there now.
     void PaintOver(std::function<void(QPainter&)> draw, QRect area = QRect());
 
 protected:
     virtual void FormActivate() {}
+    // Asked before every close (Close(), the title-bar button): false keeps the window open and
+    // FormClose does not run. An error in it is shown and the window closes.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
     // Every key-down that no control of the window took, repeats included. Enter and keypad
     // Enter press the focused push button instead (a desktop's habit; Qt presses only default
@@ -107,10 +129,12 @@ protected:
     virtual void FormPaint(QPainter& painter) { (void)painter; }
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QMargins frameNow() const;
@@ -130,6 +154,8 @@ private:
     };
     std::vector<Overlay> overlays_;
     bool refreshQueued_ = false;
+    QMenuBar* menuBar_ = nullptr; // owned as a child widget
+    int menuBarHeight_ = 0;
     bool closesOnEscape_ = false;
     Kind kind_ = Kind::Window;
 };
