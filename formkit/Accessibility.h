@@ -14,9 +14,11 @@ class SpinEdit;
 // - a read-out label (MarkReadOut) is read as its name and the value it shows;
 // - a LogMemo is a read-only multi-line text whose value is its lines joined by LF; a reader
 //   walks it by characters, words, sentences and lines (QAccessibleTextInterface) and sees its
-//   caret and selection; appended lines and Clear are announced as text inserted and removed.
-// Installed once, after the application object exists; Form, SpinEdit and LogMemo install it
-// themselves.
+//   caret and selection; appended lines and Clear are announced as text inserted and removed;
+// - a StringGrid is a table of its shown cells whose current cell reports the focus only while
+//   the focus is in the grid (StringGridAccessible.h).
+// Installed once, after the application object exists; Form, SpinEdit, StringGrid and LogMemo
+// install it themselves.
 void InstallAccessibility();
 
 // A label that shows a value: a screen reader reads its accessible name, or else the text of the
