@@ -31,6 +31,9 @@ TForm2::TForm2() {
     SetCaption(QStringLiteral("Справка"));
     SetKind(Kind::Dialog);
     SetClosesOnEscape(true);
+    // Nothing in it takes the focus: the window itself has it, so a reader hears where it is.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
     setFixedSize(267, 372);
 

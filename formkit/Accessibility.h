@@ -5,30 +5,28 @@ class QWidget;
 
 namespace formkit {
 
-class SpinEdit;
-
-// What formkit's controls tell a screen reader, through Qt's accessibility interfaces:
+// What formkit's controls tell a screen reader, through Qt's accessibility interfaces. Each
+// interface sits beside its widget (WindowAccessible, SpinEditAccessible, LineEditAccessible,
+// ReadOutAccessible, ReadOnlyElementAccessible, PictureBoxAccessible); this is the one place
+// that gives Qt each of them:
 // - a Form is a window, or a dialog (Form::SetKind), never an anonymous pane;
-// - a SpinEdit is a spin box whose value and bounds are its own (QAccessibleValueInterface),
-//   and every change of its value is announced;
-// - a read-out label (MarkReadOut) is read as its name and the value it shows;
+// - a SpinEdit is a spin box whose text and caret are its field's and whose value is the number
+//   shown, with its bounds; every change of its value is announced;
+// - every line edit is read and edited as a text, and no query at its end can hang;
+// - a read-out label (MarkReadOut) is heard as the value it shows, described by its caption;
 // - a LogMemo is a read-only multi-line text whose value is its lines joined by LF; a reader
 //   walks it by characters, words, sentences and lines (QAccessibleTextInterface) and sees its
-//   caret and selection; appended lines and Clear are announced as text inserted and removed.
-// Installed once, after the application object exists; Form, SpinEdit and LogMemo install it
-// themselves.
+//   caret and selection; appended lines and Clear are announced as text inserted and removed;
+// - a row of dialog buttons is never focused beside the button that has the focus.
+// Installed once, after the application object exists (InitProgram does it).
 void InstallAccessibility();
 
-// A label that shows a value: a screen reader reads its accessible name, or else the text of the
-// label whose buddy it is, as the name, and its caption as the value ("Сума виручки:", "0 грн.").
+// A label that shows a value: a screen reader hears the value (or the label's accessible name,
+// when it has one), described by its accessible description or else by the text of the label
+// whose buddy it is ("0 грн.", described "Сума виручки:").
 void MarkReadOut(QLabel* label);
 
-// Reports a message box as a dialog titled with its window title.
+// Reports a message box as a dialog.
 void MarkDialog(QWidget* window);
-
-namespace detail {
-// SpinEdit's hook: its interface is formkit's, and each change of its value is announced.
-void MakeAccessible(SpinEdit& edit);
-} // namespace detail
 
 } // namespace formkit

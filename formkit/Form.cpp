@@ -1,6 +1,5 @@
 #include "formkit/Form.h"
 
-#include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
@@ -46,7 +45,6 @@ QPushButton* focusedButton(const QWidget* window) {
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
-    InstallAccessibility();
     if (g_mainForm == nullptr) {
         g_mainForm = this;
     }

@@ -42,6 +42,12 @@ void recordEvent(QAccessibleEvent* event) {
                                  inserted->textInserted()});
         break;
     }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        textChanges().push_back({updated->object(), updated->type(), updated->changePosition(),
+                                 updated->textInserted()});
+        break;
+    }
     case QAccessible::TextRemoved: {
         const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
         textChanges().push_back({removed->object(), removed->type(), removed->changePosition(),

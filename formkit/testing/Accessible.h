@@ -53,7 +53,8 @@ public:
         QObject* object;
         QVariant value;
     };
-    // Text inserted (QAccessible::TextInserted) or removed (QAccessible::TextRemoved).
+    // Text inserted (QAccessible::TextInserted), removed (QAccessible::TextRemoved) or replaced
+    // (QAccessible::TextUpdated, with the text put in its place).
     struct TextChange {
         QObject* object;
         QAccessible::Event type;
