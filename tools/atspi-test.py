@@ -9,10 +9,12 @@ with the focus. Exit status 0 when everything is heard as it should be.
 """
 
 import argparse
+import collections
 import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -219,7 +221,9 @@ class Program:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
         self.folder = os.path.dirname(path)
-        self.process = subprocess.Popen([path], cwd=self.folder, env=env)
+        # What the program says on its error output is read when it ends.
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([path], cwd=self.folder, env=env, stderr=self.errors)
         self.name = name
         self.app = wait_for("the application %s on the bus" % name,
                             lambda: self.alive() and application(name))
@@ -241,6 +245,16 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.errors.seek(0)
+        said = self.errors.read().decode("utf-8", "replace").splitlines()
+        for line, count in sorted(collections.Counter(said).items()):
+            message = "%s said %d× on its error output: %s" % (self.name, count, line)
+            fault = next((f for pattern, f in KNOWN_WARNINGS.items() if pattern in line), None)
+            if fault is not None:
+                expected_faults[message] = fault
+                print("EXPECTED FAILURE (%s): %s" % (fault, message), flush=True)
+            elif not any(pattern in line for pattern in HARMLESS_WARNINGS):
+                fail(message)
 
 
 def xdotool(*args):
@@ -269,6 +283,16 @@ def settle(what, condition):
 
 DIGITS = re.compile(r"-?\d+")
 GRID_FOCUS = "the grid keeps a focused cell while another control has the focus"
+# What a program may say on its error output: a known fault of another part, or noise of the
+# platform that is no fault of the programs. Anything else fails the test.
+KNOWN_WARNINGS = {
+    "QAccessibleTable::child: Invalid index": "the grid reports a cell beyond its table",
+    "QTextCursor::setPosition: Position '-1' out of range":
+        "Qt's text-edit interface (the help) warns at the first line's boundaries",
+}
+HARMLESS_WARNINGS = [
+    "QStandardPaths: XDG_RUNTIME_DIR",
+]
 
 
 def dispatchsim(build):
@@ -298,6 +322,17 @@ def dispatchsim(build):
             Control("push button", "Вийти"),
         ], known_fault=GRID_FOCUS)
         check_text_queries("dispatchsim, configuration", config)
+
+        # Into the grid with the mouse and out of it with Ctrl+Tab: the button after it has the
+        # focus, and no cell keeps it.
+        click(find(config, "table", "Відстані між точками (км)"))
+        keys("ctrl+Tab")
+        settle("the focus after the grid",
+               lambda: focused(find(config, "push button", "Ввести відстані випадковим чином")))
+        check_window("dispatchsim, configuration after the grid", config, [
+            Control("text", "Назва:", text="Taxi"),
+            Control("push button", "Ввести відстані випадковим чином", focused=True),
+        ], known_fault=GRID_FOCUS)
 
         click(find(config, "push button", "Ввести відстані випадковим чином"))
         click(find(config, "push button", "Почати роботу атопарку"))

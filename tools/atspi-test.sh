@@ -9,6 +9,14 @@ build=${1:-build/release}
 [[ -x "$build/dispatchsim/dispatchsim" && -x "$build/drivesim/drivesim" ]] ||
   { echo "atspi-test: build the programs in $build first" >&2; exit 1; }
 shift || true
+# Without the bus, the X server or the reader's library there is nothing to test: status 77,
+# which CTest reports as skipped (CI runs this script itself and so fails instead).
+for tool in Xvfb dbus-run-session xdotool /usr/libexec/at-spi-bus-launcher; do
+  command -v "$tool" >/dev/null ||
+    { echo "atspi-test: $tool is not installed (tools/setup.sh)" >&2; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  { echo "atspi-test: python3-pyatspi is not installed (tools/setup.sh)" >&2; exit 77; }
 
 work=$(mktemp -d)
 xvfb_pid=""
