@@ -163,11 +163,25 @@ def check_control(where, root, want):
         fail('%s: focused %s, want %s' % (what, focused(acc), want.focused))
 
 
+# What a reader may meet without a name: containers and the parts of other elements.
+UNNAMED_ROLES = {"filler", "panel", "menu bar", "popup menu", "scroll bar", "table cell",
+                 "table column header", "table row header"}
+
+
 def check_window(where, root, controls, known_fault=None):
-    """Every control as listed, and exactly one focused element in the window."""
+    """Every control as listed; every element a reader can reach named (a label by what it
+    shows), and exactly one focused element in the window."""
     print("== " + where, flush=True)
     for want in controls:
         check_control(where, root, want)
+    for acc in descendants(root):
+        if not showing(acc) or acc.name or acc.getRoleName() in UNNAMED_ROLES:
+            continue
+        text, _ = text_of(acc)
+        if acc.getRoleName() == "label" and not text:
+            continue  # an empty label shows nothing to hear
+        fail('%s: a %s without a name (description "%s", text %r)'
+             % (where, acc.getRoleName(), acc.description, text))
     holders = ['%s "%s"' % (a.getRoleName(), a.name)
                for a in [root] + list(descendants(root)) if focused(a) and showing(a)]
     if len(holders) != 1:
@@ -435,6 +449,23 @@ def drivesim(build):
             Control("dial", "Тахометр", value=(0.0, 0.0, 4000.0)),
         ])
         check_text_queries("drivesim, main window", main)
+
+        # Enter starts the engine and Up takes the first gear: the clock (from its first tick)
+        # and the gear are heard with what they show, and so are the wheel and the reaction
+        # counter once they show something.
+        keys("Return", "Up")
+        shown = ["години", "хвилини", "секунди", "передача"]
+        read_outs = lambda: {a.description: a.name for a in descendants(main)
+                             if a.getRoleName() == "label" and a.description}
+        settle("the clock and the gear", lambda: all(read_outs().get(d) for d in shown))
+        for description, name in sorted(read_outs().items()):
+            if (name or description in shown) and not re.fullmatch(r"\d+|[LNR]", name):
+                fail('drivesim, running: read-out "%s" is heard as "%s"' % (description, name))
+        check_window("drivesim, running", main, [
+            Control("text", "Журнал подій",
+                    text="Машина успішно заведена\nУвімкнена наступна передача"),
+            Control("slider", "Передача", value=(1.0, 0.0, 5.0)),
+        ])
 
         click(find(main, "menu item", "Справка"))
         help_box = program.window("dialog", "Справка")
