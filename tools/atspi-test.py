@@ -18,6 +18,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 # A call into a program that hangs (an endless loop in a text query) fails within this time
 # instead of stopping the whole test.
@@ -295,8 +296,54 @@ def settle(what, condition):
     wait_for(what, condition, timeout=10)
 
 
+def poll(condition, timeout=5.0):
+    """True as soon as `condition` holds, false when it has not within `timeout` seconds."""
+    try:
+        wait_for("", condition, timeout)
+        return True
+    except TimeoutError:
+        return False
+
+
+class Events:
+    """The events a reader is sent, as Orca listens for them: text changes and caret moves."""
+
+    KINDS = ["object:text-changed:insert", "object:text-changed:delete",
+             "object:text-caret-moved"]
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self._record, *self.KINDS)
+
+    def _record(self, event):
+        try:
+            self.events.append((event.type, event.source.name, event.any_data))
+        except Exception:  # the source went away
+            pass
+
+    def heard(self, kind, source, piece=None):
+        """True when an event of that kind came from the element named `source` (carrying a text
+        that contains `piece`, if given). Takes the events that have arrived."""
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return any(k == kind and s == source and (piece is None or piece in str(d))
+                   for k, s, d in self.events)
+
+    def seen(self):
+        return sorted({(k, s) for k, s, _ in self.events})
+
+    def clear(self):
+        self.heard("", "")
+        self.events = []
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self._record, *self.KINDS)
+
+
 DIGITS = re.compile(r"-?\d+")
 GRID_FOCUS = "the grid keeps a focused cell while another control has the focus"
+LOG_EVENTS = "the log announces only the line that took the focus"
 # What a program may say on its error output: a known fault of another part, or noise of the
 # platform that is no fault of the programs. Anything else fails the test.
 KNOWN_WARNINGS = {
@@ -378,8 +425,20 @@ def dispatchsim(build):
         ])
         check_text_queries("dispatchsim, order panel", work)
 
+        # The order confirmed: its line in the log is heard as text inserted.
+        events = Events()
+        click(find(work, "push button", "Підтвердити"))
+        heard = lambda: events.heard("object:text-changed:insert", "Лог", "Прийнято замовлення")
+        if not poll(heard):
+            message = "dispatchsim, log: the confirmed order's line was not heard as inserted"
+            expected_faults[message] = LOG_EVENTS
+            print("EXPECTED FAILURE (%s): %s" % (LOG_EVENTS, message), flush=True)
+
         # What is typed is heard as typed, with the caret after it; a number out of range is
         # reported as shown.
+        click(find(work, "push button", "Генерувати замовлення"))
+        settle("the order panel again", lambda: focused(point_a()))
+        events.clear()
         for typed, value in [("42", 42.0), ("-1", -1.0), ("99999999999999999999", 1e20)]:
             keys("ctrl+a", "BackSpace")
             type_text(typed)
@@ -390,6 +449,12 @@ def dispatchsim(build):
             if value_of(point_a())[0] != value:
                 fail('dispatchsim, typed %s: value %r, want %r'
                      % (typed, value_of(point_a())[0], value))
+        for kind, piece in [("object:text-changed:insert", "-"),
+                            ("object:text-caret-moved", None)]:
+            if not poll(lambda: events.heard(kind, "З пункту:", piece)):
+                fail('dispatchsim, typed: no %s event from "З пункту:" (%s)'
+                     % (kind, events.seen()))
+        events.stop()
     finally:
         program.stop()
 
