@@ -8,23 +8,13 @@ LineEditAccessible::LineEditAccessible(QLineEdit* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
 
 void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type) {
-    switch (type) {
-    case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-    case QAccessible::EditableTextInterface:
-        return static_cast<QAccessibleEditableTextInterface*>(this);
-    default:
-        return QAccessibleWidget::interface_cast(type);
-    }
+    void* text = TextInterfaceCast(type);
+    return text != nullptr ? text : QAccessibleWidget::interface_cast(type);
 }
 
 QAccessible::State LineEditAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    const QLineEdit* edit = lineEdit();
-    state.editable = !edit->isReadOnly();
-    state.readOnly = edit->isReadOnly();
-    state.passwordEdit = edit->echoMode() != QLineEdit::Normal;
-    state.selectableText = true;
+    AddTextStates(state);
     return state;
 }
 

@@ -18,12 +18,6 @@ void* ReadOutAccessible::interface_cast(QAccessible::InterfaceType type) {
     return QAccessibleWidget::interface_cast(type);
 }
 
-QAccessible::State ReadOutAccessible::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = true;
-    return state;
-}
-
 QString ReadOutAccessible::ShownText() const {
     return label()->text();
 }

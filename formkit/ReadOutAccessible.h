@@ -18,7 +18,6 @@ public:
     explicit ReadOutAccessible(QLabel* label);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
-    QAccessible::State state() const override;
     QString text(QAccessible::Text kind) const override;
 
     QString ShownText() const override;

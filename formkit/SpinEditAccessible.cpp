@@ -20,23 +20,16 @@ SpinEdit* SpinEditAccessible::spinEdit() const {
 }
 
 void* SpinEditAccessible::interface_cast(QAccessible::InterfaceType type) {
-    switch (type) {
-    case QAccessible::ValueInterface:
+    if (type == QAccessible::ValueInterface) {
         return static_cast<QAccessibleValueInterface*>(this);
-    case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-    case QAccessible::EditableTextInterface:
-        return static_cast<QAccessibleEditableTextInterface*>(this);
-    default:
-        return QAccessibleWidget::interface_cast(type);
     }
+    void* text = TextInterfaceCast(type);
+    return text != nullptr ? text : QAccessibleWidget::interface_cast(type);
 }
 
 QAccessible::State SpinEditAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    state.editable = !spinEdit()->isReadOnly();
-    state.readOnly = spinEdit()->isReadOnly();
-    state.selectableText = true;
+    AddTextStates(state);
     return state;
 }
 

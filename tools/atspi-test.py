@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Every window of both programs as a screen reader hears it, through the real AT-SPI bus.
 
-Run by tools/atspi-test.sh, which gives it an X server and a D-Bus session of its own. The
-programs run with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; the windows are read with pyatspi, as Orca
+Run by tools/atspi-test.sh inside a D-Bus session of its own; it starts an X server of its own
+(Xvfb). The programs run with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; the windows are read with pyatspi, as Orca
 reads them, and driven by the mouse and the keyboard through xdotool. Each control is checked for
 its role, name, description, text, caret, value and focus; every window has exactly one control
 with the focus. Exit status 0 when everything is heard as it should be.
@@ -12,6 +12,7 @@ import argparse
 import collections
 import os
 import re
+import select
 import subprocess
 import sys
 import tempfile
@@ -425,8 +426,15 @@ def dispatchsim(build):
         ])
         check_text_queries("dispatchsim, order panel", work)
 
-        # The order confirmed: its line in the log is heard as text inserted.
+        # An order from point 1 to point 2, typed and confirmed: its line in the log is heard as
+        # text inserted.
         events = Events()
+        keys("ctrl+a")
+        type_text("1")
+        keys("Tab", "ctrl+a")
+        type_text("2")
+        settle("the points typed", lambda: text_of(find(work, "spin button", "в пункт:"))[0] == "2"
+               and text_of(point_a())[0] == "1")
         click(find(work, "push button", "Підтвердити"))
         heard = lambda: events.heard("object:text-changed:insert", "Лог", "Прийнято замовлення")
         if not poll(heard):
@@ -555,16 +563,41 @@ def drivesim(build):
         program.stop()
 
 
+def start_x_server():
+    """Xvfb on the first free display it finds (it writes the number it took); DISPLAY names it
+    for the programs and xdotool."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset",
+                               "-screen", "0", "1280x1024x24"], pass_fds=[write])
+    os.close(write)
+    ready, _, _ = select.select([read], [], [], 20)
+    number = os.read(read, 64).decode().strip() if ready else ""
+    # Kept open for the server's life: a server that finds no reader there may write its number
+    # again, fails ("Cannot write display number") and takes the programs with it.
+    server.display_pipe = read
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb gave no display")
+    os.environ["DISPLAY"] = ":" + number
+    return server
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="the build folder, e.g. build/release")
     parser.add_argument("programs", nargs="*", default=["dispatchsim", "drivesim"])
     args = parser.parse_args()
+    began = time.monotonic()
+    server = start_x_server()
     for name in args.programs:
         try:
             {"dispatchsim": dispatchsim, "drivesim": drivesim}[name](os.path.abspath(args.build))
         except Exception as error:  # one program's failure does not hide the other's
             fail("%s: %s: %s" % (name, type(error).__name__, error))
+    print("atspi-test: both programs read in %.1f s" % (time.monotonic() - began), flush=True)
+    server.terminate()
+    server.wait()
+    os.close(server.display_pipe)
     for message, fault in expected_faults.items():
         print("expected failure, %s: %s" % (fault, message))
     if failures:

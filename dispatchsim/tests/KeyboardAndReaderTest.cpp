@@ -81,6 +81,10 @@ TEST_F(KeyboardOnly, EnterOnTheOperationWindowsButtonsTakesAnOrderAndLeaves) {
     form2->BtAddZ->setFocus();
     Press(Qt::Key_Return);
     ASSERT_TRUE(form2->PnOrder->isVisible());
+    // The panel hands the focus to its first point, and a reader hears that field alone.
+    EXPECT_EQ(Focused(), "SeA");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(form2->SeA)->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form2->BtAddZ)->state().focused);
     form2->SeA->SetValue(2);
     form2->SeB->SetValue(5);
     form2->BtYes->setFocus();
@@ -170,18 +174,6 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
                   QString::fromUtf8(caption))
             << readOut->objectName().toStdString();
     }
-}
-
-TEST_F(ScreenReader, TheOrderPanelHandsTheFocusToTheFirstPoint) {
-    StartRun();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
-    form2->BtAddZ->setFocus();
-    Press(Qt::Key_Return);
-    ASSERT_TRUE(form2->PnOrder->isVisible());
-    EXPECT_EQ(Focused(), "SeA");
-    QAccessibleInterface* pointA = QAccessible::queryAccessibleInterface(form2->SeA);
-    EXPECT_TRUE(pointA->state().focused);
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form2->BtAddZ)->state().focused);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "formkit/detail/LineEditText.h"
 
-#include "formkit/detail/TextPieces.h"
-
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -19,8 +17,26 @@ constexpr int kTextMargin = 2;
 
 } // namespace
 
-QString LineEditText::shown() const {
+QString LineEditText::ShownText() const {
     return edit_->displayText();
+}
+
+void* LineEditText::TextInterfaceCast(QAccessible::InterfaceType type) {
+    switch (type) {
+    case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+    case QAccessible::EditableTextInterface:
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    default:
+        return nullptr;
+    }
+}
+
+void LineEditText::AddTextStates(QAccessible::State& state) const {
+    state.editable = !edit_->isReadOnly();
+    state.readOnly = edit_->isReadOnly();
+    state.passwordEdit = edit_->echoMode() != QLineEdit::Normal;
+    state.selectableText = true;
 }
 
 void LineEditText::selection(int selectionIndex, int* startOffset, int* endOffset) const {
@@ -64,33 +80,10 @@ void LineEditText::setCursorPosition(int position) {
     edit_->setCursorPosition(std::clamp(position, 0, characterCount()));
 }
 
-QString LineEditText::text(int startOffset, int endOffset) const {
-    return TextBetween(shown(), startOffset, endOffset);
-}
-
-int LineEditText::characterCount() const {
-    return static_cast<int>(shown().size());
-}
-
-QString LineEditText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                       int* startOffset, int* endOffset) const {
-    return TextBeforeOffset(shown(), offset, boundaryType, startOffset, endOffset);
-}
-
-QString LineEditText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                   int* startOffset, int* endOffset) const {
-    return TextAtOffset(shown(), offset, boundaryType, startOffset, endOffset);
-}
-
-QString LineEditText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                      int* startOffset, int* endOffset) const {
-    return TextAfterOffset(shown(), offset, boundaryType, startOffset, endOffset);
-}
-
 // Measured from the start of the text inside the frame: a text wider than the field, scrolled,
 // is measured as if it were not.
 QRect LineEditText::characterRect(int offset) const {
-    const QString all = shown();
+    const QString all = ShownText();
     if (offset < 0 || offset >= all.size()) {
         return QRect();
     }
@@ -119,14 +112,6 @@ int LineEditText::offsetAtPoint(const QPoint& point) const {
 void LineEditText::scrollToSubstring(int startIndex, int endIndex) {
     (void)startIndex;
     setCursorPosition(endIndex);
-}
-
-QString LineEditText::attributes(int offset, int* startOffset, int* endOffset) const {
-    // Plain text: one run without attributes.
-    (void)offset;
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
 }
 
 void LineEditText::edit(int startOffset, int endOffset, const QString& text) {

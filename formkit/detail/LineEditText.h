@@ -2,6 +2,9 @@
 
 // Shared between formkit's own sources and its tests; not part of its public interface.
 
+#include "formkit/detail/StaticText.h"
+
+#include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
 
@@ -12,9 +15,17 @@ namespace formkit::detail {
 // A line edit's text as a screen reader reads and edits it: the text shown (a password's
 // masked), the caret and the selection, the pieces between boundaries (see TextPieces.h) and
 // where each character is drawn. Shared by every line edit and by the spin edit's field.
-class LineEditText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+class LineEditText : public ShownTextPieces<QAccessibleTextInterface>,
+                     public QAccessibleEditableTextInterface {
 public:
     explicit LineEditText(QLineEdit* edit) : edit_(edit) {}
+
+    QString ShownText() const override;
+
+    // This text's interfaces asked for by `type` (text, editable text), or null.
+    void* TextInterfaceCast(QAccessible::InterfaceType type);
+    // What a reader is told of an editable one-line text: editable or read-only, selectable.
+    void AddTextStates(QAccessible::State& state) const;
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -24,18 +35,9 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
     // QAccessibleEditableTextInterface: refused when the field is read-only or its validator
     // refuses the new text.
@@ -47,7 +49,6 @@ protected:
     QLineEdit* lineEdit() const { return edit_; }
 
 private:
-    QString shown() const;
     void edit(int startOffset, int endOffset, const QString& text);
 
     QLineEdit* edit_;

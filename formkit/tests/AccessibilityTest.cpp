@@ -202,6 +202,23 @@ Piece pieceAt(const QAccessibleTextInterface& text, int offset,
     return {found, start, end};
 }
 
+// Nothing found is (-1, -1); Qt's rule says (-1, 0) before the first word.
+std::pair<int, int> found(int start, int end) {
+    return start < 0 ? std::pair(-1, -1) : std::pair(start, end);
+}
+
+// The pieces before and after an offset are the ones Qt's own rule gives over the whole text.
+void expectQtsPiecesAround(const QAccessibleTextInterface& text, const WholeText& expected,
+                           int offset, QAccessible::TextBoundaryType boundary) {
+    int start = -2, end = -2, wantStart = -2, wantEnd = -2;
+    EXPECT_EQ(text.textBeforeOffset(offset, boundary, &start, &end),
+              expected.textBeforeOffset(offset, boundary, &wantStart, &wantEnd));
+    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+    EXPECT_EQ(text.textAfterOffset(offset, boundary, &start, &end),
+              expected.textAfterOffset(offset, boundary, &wantStart, &wantEnd));
+    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+}
+
 TEST(AccessibleSpinEdit, GivesItsTextAndCaretAndTheNumberShownInRangeOrNot) {
     struct Case {
         const char* text;
@@ -311,9 +328,6 @@ TEST(AccessibleTextControls, AnswerEveryBoundaryQueryAtEveryOffsetAndNeverHang) 
     const std::vector<QAccessible::TextBoundaryType> boundaries{
         QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
         QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
-    const auto found = [](int start, int end) {
-        return start < 0 ? std::pair(-1, -1) : std::pair(start, end);
-    };
     for (std::size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE(controls[i].first);
         for (const QString& whole : texts) {
@@ -347,12 +361,7 @@ TEST(AccessibleTextControls, AnswerEveryBoundaryQueryAtEveryOffsetAndNeverHang) 
                         EXPECT_EQ(got, whole.mid(0, end));
                         EXPECT_GT(end, 0);
                     }
-                    EXPECT_EQ(text->textBeforeOffset(offset, boundary, &start, &end),
-                              expected.textBeforeOffset(offset, boundary, &wantStart, &wantEnd));
-                    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
-                    EXPECT_EQ(text->textAfterOffset(offset, boundary, &start, &end),
-                              expected.textAfterOffset(offset, boundary, &wantStart, &wantEnd));
-                    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+                    expectQtsPiecesAround(*text, expected, offset, boundary);
                 }
             }
         }
@@ -433,10 +442,6 @@ TEST(AccessibleLogMemo, IsReadAsItsLinesJoinedByLineBreaks) {
 
         // Every piece at, before and after every offset is the one the whole text gives.
         const WholeText expected(whole);
-        // Nothing found is (-1, -1); Qt's rule says (-1, 0) before the first word.
-        const auto found = [](int start, int end) {
-            return start < 0 ? std::pair(-1, -1) : std::pair(start, end);
-        };
         for (const QAccessible::TextBoundaryType boundary : boundaries) {
             for (int offset = -1; offset <= whole.size() + 1; ++offset) {
                 SCOPED_TRACE(testing::Message()
@@ -451,12 +456,7 @@ TEST(AccessibleLogMemo, IsReadAsItsLinesJoinedByLineBreaks) {
                               expected.textAtOffset(offset, boundary, &wantStart, &wantEnd));
                     EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
                 }
-                EXPECT_EQ(text->textBeforeOffset(offset, boundary, &start, &end),
-                          expected.textBeforeOffset(offset, boundary, &wantStart, &wantEnd));
-                EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
-                EXPECT_EQ(text->textAfterOffset(offset, boundary, &start, &end),
-                          expected.textAfterOffset(offset, boundary, &wantStart, &wantEnd));
-                EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+                expectQtsPiecesAround(*text, expected, offset, boundary);
             }
         }
     }
