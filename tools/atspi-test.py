@@ -195,7 +195,7 @@ def check_window(where, root, controls, known_fault=None):
             fail(message)
 
 
-# Qt's boundary types and the last piece a reader must get at the very end of a text.
+# The boundaries a reader walks a text by (Qt 6.4's bridge answers no granularity query).
 BOUNDARIES = [
     ("char", pyatspi.TEXT_BOUNDARY_CHAR),
     ("word", pyatspi.TEXT_BOUNDARY_WORD_START),
