@@ -518,8 +518,9 @@ def drivesim(build):
             Control("slider", "Кермо", description="0 — ліворуч, 1 — прямо, 2 — праворуч",
                     value=(1.0, 0.0, 2.0)),
             Control("image", "Дорога вільна"),
-            Control("dial", "Спідометр", value=(0.0, 0.0, 180.0)),
-            Control("dial", "Тахометр", value=(0.0, 0.0, 4000.0)),
+            Control("dial", "Спідометр", text="0 км/год", value=(0.0, 0.0, 180.0)),
+            Control("dial", "Тахометр", text="0 об/хв", value=(0.0, 0.0, 4000.0)),
+            Control("label", "Годинник", text=""),
         ])
         check_text_queries("drivesim, main window", main)
 
@@ -538,6 +539,7 @@ def drivesim(build):
             Control("text", "Журнал подій",
                     text="Машина успішно заведена\nУвімкнена наступна передача"),
             Control("slider", "Передача", value=(1.0, 0.0, 5.0)),
+            Control("label", "Годинник", text=re.compile(r"0:00:\d\d")),
         ])
 
         click(find(main, "menu item", "Справка"))
