@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
 
@@ -46,6 +47,7 @@ TForm2::TForm2() {
     }
     RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
     RichEdit1->setEnabled(false);
+    formkit::MarkTextDisplay(RichEdit1);
     // Display only, yet a text to read: it keeps the colours of an enabled box.
     QPalette colours = RichEdit1->palette();
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {

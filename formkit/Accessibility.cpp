@@ -7,6 +7,7 @@
 #include "formkit/ReadOnlyElementAccessible.h"
 #include "formkit/ReadOutAccessible.h"
 #include "formkit/SpinEditAccessible.h"
+#include "formkit/TextDisplayAccessible.h"
 #include "formkit/WindowAccessible.h"
 
 #include "formkit/Form.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QVariant>
 
 #include <algorithm>
@@ -28,9 +30,10 @@ namespace formkit {
 
 namespace {
 
-// The dynamic property that marks a read-out label. A widget without Q_OBJECT of its own
-// reports its Qt base class's name to the factory, so the mark tells it apart.
+// The dynamic properties that mark a read-out label and a text display. A widget without Q_OBJECT
+// of its own reports its Qt base class's name to the factory, so the mark tells it apart.
 const char* const kReadOutMark = "formkit_readOut";
+const char* const kTextDisplayMark = "formkit_textDisplay";
 
 // Qt asks for a widget's interface as soon as the widget reports its first change, often while
 // it is still being built, and keeps that interface for the widget's life. A widget marked
@@ -247,6 +250,9 @@ QAccessibleInterface* formkitInterface(const QString& className, QObject* object
     if (className == QLatin1String("QLineEdit")) {
         return new LineEditAccessible(static_cast<QLineEdit*>(widget));
     }
+    if (className == QLatin1String("QTextEdit") && widget->property(kTextDisplayMark).toBool()) {
+        return new TextDisplayAccessible(static_cast<QTextEdit*>(widget));
+    }
     // formkit's widgets declare no meta-object of their own, so Qt asks for them by their
     // base's class name.
     if (className == QLatin1String("QAbstractScrollArea")) {
@@ -296,6 +302,12 @@ void MarkReadOut(QLabel* label) {
     InstallAccessibility();
     label->setProperty(kReadOutMark, true);
     dropCachedInterface(label);
+}
+
+void MarkTextDisplay(QTextEdit* edit) {
+    InstallAccessibility();
+    edit->setProperty(kTextDisplayMark, true);
+    dropCachedInterface(edit);
 }
 
 void MarkDialog(QWidget* window) {

@@ -349,8 +349,6 @@ LOG_EVENTS = "the log announces only the line that took the focus"
 # platform that is no fault of the programs. Anything else fails the test.
 KNOWN_WARNINGS = {
     "QAccessibleTable::child: Invalid index": "the grid reports a cell beyond its table",
-    "QTextCursor::setPosition: Position '-1' out of range":
-        "Qt's text-edit interface (the help) warns at the first line's boundaries",
 }
 HARMLESS_WARNINGS = [
     "QStandardPaths: XDG_RUNTIME_DIR",

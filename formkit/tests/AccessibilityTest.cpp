@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -308,14 +309,20 @@ TEST(AccessibleTextControls, AnswerEveryBoundaryQueryAtEveryOffsetAndNeverHang) 
                                      return formkit::ReadOnlyElement::Reading{{}, elementText};
                                  });
     auto* element = window.findChild<formkit::ReadOnlyElement*>(QStringLiteral("Clock"));
+    auto* help = new QTextEdit(&window);
+    help->setEnabled(false);
+    formkit::MarkTextDisplay(help);
     const std::vector<std::pair<const char*, std::function<void(const QString&)>>> controls{
         {"line edit", [&](const QString& t) { line->setText(t); }},
         {"spin edit", [&](const QString& t) { spin->SetText(t); }},
         {"read-out", [&](const QString& t) { readOut->setText(t); }},
         {"drawn element", [&](const QString& t) { elementText = t; }},
+        {"text display", [&](const QString& t) { help->setPlainText(t); }},
     };
-    const std::vector<QObject*> objects{line, spin, readOut, element};
-    const QStringList texts{
+    const std::vector<QObject*> objects{line, spin, readOut, element, help};
+    // The help's lines, for the text display only.
+    const QString lines = QStringLiteral("       Справка\n\nRETURN -> Завести автомобіль\n\nW -> ");
+    QStringList texts{
         QStringLiteral("Taxi"),
         QString(),
         QStringLiteral("Авто №1 виїхало. Їде"),
@@ -330,6 +337,9 @@ TEST(AccessibleTextControls, AnswerEveryBoundaryQueryAtEveryOffsetAndNeverHang) 
         QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
     for (std::size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE(controls[i].first);
+        if (objects[i] == help) {
+            texts.append(lines);
+        }
         for (const QString& whole : texts) {
             SCOPED_TRACE(whole.toStdString());
             controls[i].second(whole);
