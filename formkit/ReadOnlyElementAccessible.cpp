@@ -5,7 +5,7 @@
 namespace formkit {
 
 ReadOnlyElementAccessible::ReadOnlyElementAccessible(ReadOnlyElement* element)
-    : QAccessibleWidget(element, element->Role()) {}
+    : StaticTextAccessible(element, element->Role()) {}
 
 const ReadOnlyElement& ReadOnlyElementAccessible::element() const {
     return *static_cast<const ReadOnlyElement*>(widget());
@@ -15,23 +15,7 @@ void* ReadOnlyElementAccessible::interface_cast(QAccessible::InterfaceType type)
     if (type == QAccessible::ValueInterface && element().ValueRange()) {
         return static_cast<QAccessibleValueInterface*>(this);
     }
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QAccessible::State ReadOnlyElementAccessible::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = true;
-    return state;
-}
-
-QString ReadOnlyElementAccessible::text(QAccessible::Text kind) const {
-    if (kind == QAccessible::Value) {
-        return ShownText();
-    }
-    return QAccessibleWidget::text(kind);
+    return StaticTextAccessible::interface_cast(type);
 }
 
 QString ReadOnlyElementAccessible::ShownText() const {

@@ -5,17 +5,10 @@
 namespace formkit {
 
 ReadOutAccessible::ReadOutAccessible(QLabel* label)
-    : QAccessibleWidget(label, QAccessible::StaticText) {}
+    : StaticTextAccessible(label, QAccessible::StaticText) {}
 
 const QLabel* ReadOutAccessible::label() const {
     return static_cast<const QLabel*>(widget());
-}
-
-void* ReadOutAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
 }
 
 QString ReadOutAccessible::ShownText() const {
@@ -29,10 +22,8 @@ QString ReadOutAccessible::text(QAccessible::Text kind) const {
     case QAccessible::Description:
         return !label()->accessibleDescription().isEmpty() ? label()->accessibleDescription()
                                                            : caption();
-    case QAccessible::Value:
-        return ShownText();
     default:
-        return QAccessibleWidget::text(kind);
+        return StaticTextAccessible::text(kind);
     }
 }
 

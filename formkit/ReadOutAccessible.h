@@ -1,8 +1,6 @@
 #pragma once
 
-#include "formkit/detail/StaticText.h"
-
-#include <QAccessibleWidget>
+#include "formkit/detail/StaticTextAccessible.h"
 
 class QLabel;
 
@@ -13,11 +11,10 @@ namespace formkit {
 // name instead), whose text is that value too, and whose description is what it is: its
 // accessible description, or else the caption of the label whose buddy it is, which is also
 // the label it is labelled by.
-class ReadOutAccessible : public QAccessibleWidget, public detail::StaticText {
+class ReadOutAccessible : public detail::StaticTextAccessible {
 public:
     explicit ReadOutAccessible(QLabel* label);
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text kind) const override;
 
     QString ShownText() const override;
