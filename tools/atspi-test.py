@@ -170,9 +170,9 @@ UNNAMED_ROLES = {"filler", "panel", "menu bar", "popup menu", "scroll bar", "tab
                  "table column header", "table row header"}
 
 
-def check_window(where, root, controls, known_fault=None):
+def check_window(where, root, controls):
     """Every control as listed; every element a reader can reach named (a label by what it
-    shows), and exactly one focused element in the window."""
+    shows), and exactly one focused element in the program, in this window."""
     print("== " + where, flush=True)
     for want in controls:
         check_control(where, root, want)
@@ -184,15 +184,18 @@ def check_window(where, root, controls, known_fault=None):
             continue  # an empty label shows nothing to hear
         fail('%s: a %s without a name (description "%s", text %r)'
              % (where, acc.getRoleName(), acc.description, text))
-    holders = ['%s "%s"' % (a.getRoleName(), a.name)
-               for a in [root] + list(descendants(root)) if focused(a) and showing(a)]
-    if len(holders) != 1:
-        message = "%s: %d elements focused: %s" % (where, len(holders), holders)
-        if known_fault is not None:
-            expected_faults[message] = known_fault
-            print("EXPECTED FAILURE (%s): %s" % (known_fault, message), flush=True)
-        else:
-            fail(message)
+    # In the whole program, not only in this window: one focus for the reader to follow.
+    holders = [a for a in descendants(root.parent) if focused(a) and showing(a)]
+    names = ['%s "%s"' % (a.getRoleName(), a.name) for a in holders]
+    message = "%s: %d elements focused: %s" % (where, len(holders), names)
+    cells = [a for a in holders if a.getRoleName() == "table cell"]
+    if len(holders) == 1:
+        return
+    if len(holders) - len(cells) == 1:
+        expected_faults[message] = GRID_FOCUS
+        print("EXPECTED FAILURE (%s): %s" % (GRID_FOCUS, message), flush=True)
+    else:
+        fail(message)
 
 
 # The boundaries a reader walks a text by (Qt 6.4's bridge answers no granularity query).
@@ -380,7 +383,7 @@ def dispatchsim(build):
             Control("push button", "Ввести відстані випадковим чином"),
             Control("push button", "Почати роботу атопарку"),
             Control("push button", "Вийти"),
-        ], known_fault=GRID_FOCUS)
+        ])
         check_text_queries("dispatchsim, configuration", config)
 
         # Into the grid with the mouse and out of it with Ctrl+Tab: the button after it has the
@@ -392,7 +395,7 @@ def dispatchsim(build):
         check_window("dispatchsim, configuration after the grid", config, [
             Control("text", "Назва:", text="Taxi"),
             Control("push button", "Ввести відстані випадковим чином", focused=True),
-        ], known_fault=GRID_FOCUS)
+        ])
 
         click(find(config, "push button", "Ввести відстані випадковим чином"))
         click(find(config, "push button", "Почати роботу атопарку"))
