@@ -462,7 +462,7 @@ void TForm1::DrawZeroNeedles() {
 }
 
 void TForm1::LoadPicture(const std::string& fileName) {
-    Image1->LoadFromFile(formkit::ProgramDataFile(QString::fromStdString(fileName)));
+    Image1->LoadProgramPicture(QString::fromStdString(fileName));
     Image1->setAccessibleName(QString::fromUtf8(DescriptionOfPicture(fileName)));
 }
 

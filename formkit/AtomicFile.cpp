@@ -3,10 +3,16 @@
 #include "formkit/Error.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <climits>
 
 namespace formkit {
 
@@ -14,15 +20,17 @@ namespace {
 
 // The file is written in pieces of about this size.
 constexpr qsizetype kWritePiece = 1 << 20;
+// Links followed at the most before the name counts as a loop, as the kernel counts them.
+constexpr int kMaxLinks = 40;
 
-// Why a file could not be written, in the user's language. Qt's file errors carry the system's
-// text for errno (qt_error_string), so the text tells which errno it was.
-QString reasonFor(const QString& errorText) {
+// Why a file could not be written, in the user's language; Qt's (English) text for a code not in
+// the table, nothing for no code.
+QString reasonFor(int error) {
     struct Reason {
         int code;
         const char* text;
     };
-    static const std::array<Reason, 13> reasons{{
+    static const std::array<Reason, 14> reasons{{
         {ENOSPC, "немає місця на пристрої"},
         {EDQUOT, "перевищено дискову квоту"},
         {EFBIG, "файл завеликий"},
@@ -33,20 +41,33 @@ QString reasonFor(const QString& errorText) {
         {EROFS, "файлова система лише для читання"},
         {EISDIR, "це папка, а не файл"},
         {ENAMETOOLONG, "задовга назва файлу"},
+        {ELOOP, "забагато символьних посилань у шляху"},
         {EIO, "помилка введення-виведення"},
         {EMFILE, "забагато відкритих файлів"},
         {ETXTBSY, "файл зайнятий"},
     }};
     for (const Reason& reason : reasons) {
-        if (errorText == qt_error_string(reason.code)) {
+        if (error == reason.code) {
             return QString::fromUtf8(reason.text);
         }
     }
-    if (errorText.isEmpty() || errorText == qt_error_string(0) ||
-        errorText == QLatin1String("Unknown error")) {
+    return error == 0 ? QString() : qt_error_string(error);
+}
+
+// What stands in the place of the file when it is not a regular file, or nothing when it is one.
+QString refusalFor(mode_t mode) {
+    if (S_ISREG(mode)) {
         return QString();
     }
-    return errorText;
+    if (S_ISDIR(mode)) {
+        return QString::fromUtf8("це папка, а не файл");
+    }
+    const char* kind = S_ISFIFO(mode)   ? "іменований канал"
+                       : S_ISCHR(mode)  ? "символьний пристрій"
+                       : S_ISBLK(mode)  ? "блоковий пристрій"
+                       : S_ISSOCK(mode) ? "сокет"
+                                        : "цей об'єкт";
+    return QString::fromUtf8(kind) + QString::fromUtf8(" не є звичайним файлом");
 }
 
 [[noreturn]] void throwNotWritten(const QString& path, const QString& reason) {
@@ -57,16 +78,9 @@ QString reasonFor(const QString& errorText) {
         QStringLiteral("Не вдалося записати файл \"%1\": %2.").arg(ShownPath(path), reason));
 }
 
-// Why QSaveFile could not open `path`. Two of its refusals are its own texts, not the system's.
-QString openFailureReason(const QString& path, const QString& errorText) {
-    const QFileInfo target(path);
-    if (target.isDir()) {
-        return QString::fromUtf8("це папка, а не файл");
-    }
-    if (target.exists() && !target.isWritable()) {
-        return QString::fromUtf8("файл лише для читання");
-    }
-    return reasonFor(errorText);
+QByteArray folderOf(const QByteArray& name) {
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
 } // namespace
@@ -75,18 +89,79 @@ QString ShownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-AtomicFile::AtomicFile(const QString& path) : path(path), file(path) {
-    // Unbuffered, so that a write the disk cannot take fails here and not unseen in a final
-    // flush; commit() then replaces the old file only after everything was written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throwNotWritten(path, openFailureReason(path, file.errorString()));
+AtomicFile::AtomicFile(const QString& path) : path(path), target(QFile::encodeName(path)) {
+    // The file a symlink names is the one replaced; the link stays.
+    struct stat existing {};
+    bool exists = false;
+    for (int links = 0;; ++links) {
+        if (lstat(target.constData(), &existing) != 0) {
+            if (errno != ENOENT) {
+                failWith(errno);
+            }
+            break;
+        }
+        if (!S_ISLNK(existing.st_mode)) {
+            exists = true;
+            break;
+        }
+        if (links == kMaxLinks) {
+            failWith(ELOOP);
+        }
+        std::array<char, PATH_MAX> link{};
+        const ssize_t length = readlink(target.constData(), link.data(), link.size());
+        if (length < 0) {
+            failWith(errno);
+        }
+        const QByteArray to(link.data(), length);
+        target = to.startsWith('/') ? to : folderOf(target) + '/' + to;
+    }
+    if (exists) {
+        if (const QString refused = refusalFor(existing.st_mode); !refused.isEmpty()) {
+            failWith(refused);
+        }
+        // Replacing the file would succeed in a writable folder, but a file the user may not
+        // write is one they meant to keep.
+        if (faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+            failWith(errno == EACCES ? QString::fromUtf8("файл лише для читання")
+                                     : reasonFor(errno));
+        }
+    }
+
+    // A short name of its own beside the target: the target's name may be as long as a name
+    // can be. Made afresh (O_EXCL), with the mode the user's umask gives a new file.
+    const QByteArray folder = folderOf(target);
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary = folder + "/.save-" +
+                    QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        descriptor = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && (errno != EEXIST || attempt == 16)) {
+            temporary.clear();
+            failWith(errno);
+        }
+    }
+    if (exists) {
+        // Owner and group where this process may set them (root may; a user may give the
+        // file a group of their own); then the mode, which a change of owner may have cut.
+        if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+            (void)!fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);
+        }
+        (void)fchmod(descriptor, existing.st_mode & 07777);
     }
     piece.reserve(kWritePiece);
 }
 
 AtomicFile::~AtomicFile() {
-    if (!committed) {
-        file.cancelWriting();
+    abandon();
+}
+
+void AtomicFile::abandon() {
+    if (descriptor >= 0) {
+        close(descriptor);
+        descriptor = -1;
+    }
+    if (!temporary.isEmpty()) {
+        unlink(temporary.constData());
+        temporary.clear();
     }
 }
 
@@ -105,11 +180,17 @@ void AtomicFile::Write(QByteArrayView bytes) {
 void AtomicFile::writePiece() {
     const char* bytes = piece.constData();
     qsizetype size = piece.size();
-    // A short write is an error; the next write tells why.
+    // A short write is no error yet: the next write tells why it was short.
     while (size > 0) {
-        const qint64 written = file.write(bytes, size);
-        if (written <= 0) {
-            failWith(reasonFor(file.errorString()));
+        const ssize_t written = write(descriptor, bytes, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failWith(errno);
+        }
+        if (written == 0) {
+            failWith(EIO);
         }
         bytes += written;
         size -= written;
@@ -119,25 +200,31 @@ void AtomicFile::writePiece() {
 
 void AtomicFile::Commit() {
     writePiece();
-    if (!file.flush()) {
-        failWith(reasonFor(file.errorString()));
+    if (fsync(descriptor) != 0) {
+        failWith(errno);
     }
-    // commit() is where the old file is replaced: until it succeeds the old one stays as it was.
-    committed = true;
-    if (!file.commit()) {
-        throwNotWritten(path, reasonFor(file.errorString()));
+    const int closing = std::exchange(descriptor, -1);
+    if (close(closing) != 0) {
+        failWith(errno);
     }
+    // Until the rename succeeds the old file stays as it was.
+    if (rename(temporary.constData(), target.constData()) != 0) {
+        failWith(errno);
+    }
+    temporary.clear();
 }
 
 void AtomicFile::Fail(const QString& message) {
-    file.cancelWriting();
-    committed = true;
+    abandon();
     throw Error(message);
 }
 
+void AtomicFile::failWith(int error) {
+    failWith(reasonFor(error));
+}
+
 void AtomicFile::failWith(const QString& reason) {
-    file.cancelWriting();
-    committed = true;
+    abandon();
     throwNotWritten(path, reason);
 }
 

@@ -4,16 +4,26 @@
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QExposeEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -42,9 +52,54 @@ QPushButton* focusedButton(const QWidget* window) {
     return button != nullptr && button->isEnabled() && button->isVisible() ? button : nullptr;
 }
 
+// Edits, memos, grids, spin edits, track bars, buttons and the menu bar are windows of their
+// own to the programs: they paint their whole area, and their repaint does not run the paint
+// handler of the form beneath. Labels and pictures are drawn on the form, and theirs does.
+bool isWindowedControl(const QObject* object) {
+    return qobject_cast<const QLineEdit*>(object) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(object) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(object) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(object) != nullptr ||
+           qobject_cast<const QAbstractButton*>(object) != nullptr ||
+           qobject_cast<const QComboBox*>(object) != nullptr ||
+           qobject_cast<const QMenuBar*>(object) != nullptr;
+}
+
+// Makes every windowed control inside a form opaque when it is polished (before it is first
+// shown) or moved into a form: Qt then repaints it alone, filled with its own background, and
+// paints nothing beneath it.
+class WindowedControls : public QObject {
+public:
+    static void Install() {
+        // One per application object: it goes with the application.
+        static QPointer<WindowedControls> installed;
+        if (installed.isNull()) {
+            installed = new WindowedControls(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(installed);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) &&
+            watched->isWidgetType()) {
+            auto* control = static_cast<QWidget*>(watched);
+            if (!control->isWindow() && dynamic_cast<Form*>(control->window()) != nullptr &&
+                isWindowedControl(control)) {
+                control->setAutoFillBackground(true);
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    WindowedControls::Install();
     if (g_mainForm == nullptr) {
         g_mainForm = this;
     }
@@ -170,6 +225,11 @@ bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        // The window's handle exists from its first showing (installing twice changes nothing).
+        if (QWindow* window = windowHandle()) {
+            window->installEventFilter(this);
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // The window manager reports the frame some time after showing; keep the outer size.
@@ -181,6 +241,21 @@ bool Form::event(QEvent* event) {
         break;
     }
     return handled;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        // Uncovered: Qt would only put back the image it keeps of the window. Mark the exposed
+        // part dirty, so that Qt's handling of this very event paints it with FormPaint first.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+        QT_WARNING_POP
+        if (!exposed.isEmpty()) {
+            update(exposed);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -234,9 +309,11 @@ void Form::paintEvent(QPaintEvent* event) {
     // Only a paint to the screen counts: grab() and render() paint the window as it stands.
     QBackingStore* store = backingStore();
     if (store == nullptr || redirected(nullptr) == store->paintDevice()) {
-        std::erase_if(overlays_, [this](const Overlay& overlay) {
+        // Windowed controls are never painted with the form: what lies under them does not count.
+        const QRegion paintable = visibleRegion();
+        std::erase_if(overlays_, [this, &paintable](const Overlay& overlay) {
             return overlay.painted && !overlay.area.isEmpty() &&
-                   (QRegion(overlay.area) - paintRegion_).isEmpty();
+                   ((QRegion(overlay.area) & paintable) - paintRegion_).isEmpty();
         });
         for (Overlay& overlay : overlays_) {
             overlay.painted = true;
@@ -267,7 +344,7 @@ void Form::Refresh() {
     painter.fillRect(rect(), palette().brush(backgroundRole()));
     painter.restore();
     runFormPaint(painter);
-    if (!(QRegion(rect()) - paintRegion_).isEmpty()) {
+    if (!(visibleRegion() - paintRegion_).isEmpty()) {
         update();
     }
     refreshQueued_ = false;

@@ -30,6 +30,12 @@ namespace formkit {
 // The main form is the first Form created; closing it ends the program (inside runProgram()).
 // Other forms are hidden, not destroyed, when closed.
 //
+// Painting: FormPaint runs on every paint of the form's own surface. Labels and picture boxes are
+// drawn on that surface, so their repaint runs FormPaint (for their area); edits, memos, grids,
+// spin edits, track bars, buttons and the menu bar are windows of their own, opaque, and their
+// repaint does not. When the window system reports a part of the window exposed
+// (uncovered), that part is painted anew, FormPaint included.
+//
 // Operations in PascalCase are the window layer's. Qt's own show() skips the activation, so
 // windows call Show(); every other QWidget member is theirs to use as it is.
 class Form : public QWidget {
@@ -80,19 +86,21 @@ public:
     void CenterOnScreen();
 
     // Repaints the whole client area synchronously: the background, FormPaint and the controls,
-    // before it returns. Called from inside FormPaint, it erases and runs FormPaint once more,
-    // nested, on the same painter (anything outside the area being painted follows at once after
-    // this paint). Drawings made with PaintOver are dropped. It fulfils a QueueRefresh() still
-    // pending, also one asked for by the paint it runs.
+    // before it returns (the windowed controls paint themselves, FormPaint is not run under them).
+    // Called from inside FormPaint, it erases and runs FormPaint once more, nested, on the same
+    // painter (anything outside the area being painted follows at once after this paint). Drawings
+    // made with PaintOver are dropped. It fulfils a QueueRefresh() still pending, also one asked
+    // for by the paint it runs.
     void Refresh();
     // Asks for one Refresh() from the event loop, for a paint handler (Qt paints nothing from
     // inside a paint). A Refresh() that comes first fulfils it, so that drawings made after that
     // Refresh() stay: the window ends as if the repaint had run nested at once.
     void QueueRefresh();
     // Draws on the window's surface outside a paint, as a canvas would: `draw` is painted over
-    // FormPaint's output from now on, until the next Refresh(), or until a later paint covers the
-    // whole of `area` (a non-empty rectangle of the window): such a paint, by the window system
-    // when the window is shown again or uncovered, draws what FormPaint draws there now.
+    // FormPaint's output from now on, until the next Refresh(), or until a later paint to the
+    // screen covers the whole of `area` (a non-empty rectangle of the window; what windowed
+    // controls cover there does not count): such a paint, when the window is shown again or the
+    // area is uncovered, draws what FormPaint draws there now.
     void PaintOver(std::function<void(QPainter&)> draw, QRect area = QRect());
 
 protected:
@@ -107,6 +115,7 @@ protected:
     virtual void FormPaint(QPainter& painter) { (void)painter; }
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,8 +1,7 @@
 #include "formkit/LogMemo.h"
 
 #include "formkit/Accessibility.h"
-#include "formkit/AtomicFile.h"
-#include "formkit/Error.h"
+#include "formkit/Windows1251Writer.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStringEncoder>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -22,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace formkit {
 
@@ -29,10 +28,16 @@ namespace {
 
 // The margin around the text, as a plain-text document has it.
 constexpr int kMargin = 4;
-// Text is stored in blocks of this many UTF-16 units (a longer line gets a block of its own).
-constexpr std::uint32_t kBlockUnits = 1u << 18;
 // Laid-out lines kept at most; the lines in view are far fewer.
 constexpr std::size_t kKeptLayouts = 2000;
+// A Clear is told to a screen reader in pieces of at most this many UTF-16 units.
+constexpr qsizetype kAnnouncedPiece = 1 << 16;
+
+// An offset as Qt's accessibility events carry it.
+int toInt(qsizetype offset) {
+    return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 enum class LogMemo::Move {
@@ -64,40 +69,20 @@ LogMemo::LogMemo(QWidget* parent) : QAbstractScrollArea(parent) {
 
 LogMemo::~LogMemo() = default;
 
-QStringView LogMemo::lineView(qsizetype index) const {
-    const LineRef& ref = lines_[static_cast<std::size_t>(index)];
-    return QStringView(blocks_[ref.block].get() + ref.offset, static_cast<qsizetype>(ref.length));
-}
-
 QString LogMemo::Line(qsizetype index) const {
     if (index < 0 || index >= LineCount()) {
         return QString();
     }
-    return lineView(index).toString();
+    return lines_.Line(index).toString();
 }
 
 QStringList LogMemo::Lines() const {
     QStringList lines;
     lines.reserve(LineCount());
     for (qsizetype i = 0; i < LineCount(); ++i) {
-        lines.append(lineView(i).toString());
+        lines.append(lines_.Line(i).toString());
     }
     return lines;
-}
-
-void LogMemo::appendOne(QStringView text) {
-    const auto length = static_cast<std::uint32_t>(
-        std::min<qsizetype>(text.size(), std::numeric_limits<std::uint32_t>::max() / 2));
-    if (blocks_.empty() || lastBlockSize_ - lastBlockUsed_ < length) {
-        const std::uint32_t size = std::max(kBlockUnits, length);
-        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
-        lastBlockSize_ = size;
-        lastBlockUsed_ = 0;
-    }
-    std::copy_n(text.utf16(), length, blocks_.back().get() + lastBlockUsed_);
-    starts_.push_back(lines_.empty() ? 0 : starts_.back() + lines_.back().length + 1);
-    lines_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), lastBlockUsed_, length});
-    lastBlockUsed_ += length;
 }
 
 void LogMemo::AppendLine(const QString& line) {
@@ -107,105 +92,80 @@ void LogMemo::AppendLine(const QString& line) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\n' || c == u'\r') {
-            appendOne(text.mid(start, i - start));
+            lines_.Append(text.mid(start, i - start));
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
                 ++i;
             }
             start = i + 1;
         }
     }
-    appendOne(text.mid(start));
+    lines_.Append(text.mid(start));
     followEnd_ = true;
     scheduleRelayout();
     if (QAccessible::isActive()) {
-        // The line arrives at the end, after the line break that now ends the line before it.
-        QAccessibleTextInsertEvent inserted(
-            this, static_cast<int>(std::min<qsizetype>(end, std::numeric_limits<int>::max())),
-            Text(end, CharacterCount()));
+        // The line arrives at the end, after the line break that now ends the line before it;
+        // the caret stays where it was.
+        QAccessibleTextInsertEvent inserted(this, toInt(end), Text(end, CharacterCount()));
+        inserted.setCursorPosition(toInt(CursorOffset()));
         QAccessible::updateAccessibility(&inserted);
     }
 }
 
 void LogMemo::Clear() {
-    const QString removed =
-        QAccessible::isActive() && !lines_.empty() ? Text(0, CharacterCount()) : QString();
-    blocks_.clear();
-    blocks_.shrink_to_fit();
-    lines_.clear();
-    lines_.shrink_to_fit();
-    starts_.clear();
-    starts_.shrink_to_fit();
-    lastBlockUsed_ = 0;
-    lastBlockSize_ = 0;
+    // The lines leave the view first, as with any removal a reader hears of afterwards.
+    const LogLines removed = std::exchange(lines_, LogLines());
     dropLayouts();
-    cursor_ = anchor_ = announcedCursor_ = announcedAnchor_ = Position{};
+    cursor_ = anchor_ = Position{};
     selecting_ = false;
     followEnd_ = true;
     relayout();
-    if (!removed.isEmpty()) {
-        QAccessibleTextRemoveEvent gone(this, 0, removed);
+    if (QAccessible::isActive()) {
+        announceRemoved(removed);
+    }
+    announceCursor();
+}
+
+void LogMemo::announceRemoved(const LogLines& removed) {
+    // In pieces from the end, each true of the text as it stood just before it went, so that no
+    // second copy of a long log is ever made.
+    for (qsizetype end = removed.CharacterCount(); end > 0;) {
+        qsizetype start = std::max<qsizetype>(end - kAnnouncedPiece, 0);
+        if (start > 0 && removed.Text(start, start + 1).front().isLowSurrogate()) {
+            --start;
+        }
+        QAccessibleTextRemoveEvent gone(this, toInt(start), removed.Text(start, end));
         QAccessible::updateAccessibility(&gone);
+        end = start;
     }
 }
 
 qsizetype LogMemo::CharacterCount() const {
-    return lines_.empty() ? 0 : starts_.back() + lines_.back().length;
+    return lines_.CharacterCount();
 }
 
 QString LogMemo::Text(qsizetype from, qsizetype to) const {
-    const qsizetype count = CharacterCount();
-    from = std::clamp<qsizetype>(from, 0, count);
-    to = std::clamp<qsizetype>(to, 0, count);
-    if (to < from) {
-        std::swap(from, to);
-    }
-    QString text;
-    if (from == to) {
-        return text;
-    }
-    text.reserve(to - from);
-    for (qsizetype i = LineAt(from); i < LineCount() && starts_[std::size_t(i)] < to; ++i) {
-        const qsizetype start = starts_[std::size_t(i)];
-        const QStringView line = lineView(i);
-        // The line, then its line break at start + size().
-        const qsizetype begin = std::max<qsizetype>(from - start, 0);
-        const qsizetype end = std::min<qsizetype>(to - start, line.size());
-        if (end > begin) {
-            text += line.mid(begin, end - begin);
-        }
-        if (i + 1 < LineCount() && start + line.size() >= from && start + line.size() < to) {
-            text += QLatin1Char('\n');
-        }
-    }
-    return text;
+    return lines_.Text(from, to);
 }
 
 qsizetype LogMemo::LineAt(qsizetype offset) const {
-    if (lines_.empty()) {
-        return 0;
-    }
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return after == starts_.begin() ? 0 : std::distance(starts_.begin(), after) - 1;
+    return lines_.LineAt(offset);
 }
 
 qsizetype LogMemo::LineStart(qsizetype index) const {
-    if (lines_.empty()) {
-        return 0;
-    }
-    return starts_[std::size_t(std::clamp<qsizetype>(index, 0, LineCount() - 1))];
+    return lines_.LineStart(index);
 }
 
 LogMemo::Position LogMemo::positionOf(qsizetype offset) const {
-    if (lines_.empty()) {
+    if (lines_.Empty()) {
         return Position{};
     }
     const qsizetype line = LineAt(offset);
     return Position{
-        line, std::clamp<qsizetype>(offset - starts_[std::size_t(line)], 0, lineView(line).size())};
+        line, std::clamp<qsizetype>(offset - lines_.LineStart(line), 0, lines_.Line(line).size())};
 }
 
 qsizetype LogMemo::offsetOf(Position position) const {
-    return lines_.empty() ? 0 : starts_[std::size_t(position.line)] + position.column;
+    return lines_.Empty() ? 0 : lines_.LineStart(position.line) + position.column;
 }
 
 qsizetype LogMemo::CursorOffset() const {
@@ -223,7 +183,7 @@ void LogMemo::Select(qsizetype anchor, qsizetype cursor) {
 }
 
 void LogMemo::ScrollTo(qsizetype offset) {
-    if (!lines_.empty()) {
+    if (!lines_.Empty()) {
         ensureVisible(LineAt(offset));
     }
 }
@@ -232,7 +192,7 @@ QRect LogMemo::CharacterRect(qsizetype offset) {
     if (relayoutPending_) {
         relayout();
     }
-    if (lines_.empty()) {
+    if (lines_.Empty()) {
         return QRect();
     }
     const Position at = positionOf(offset);
@@ -270,38 +230,39 @@ void LogMemo::announceCursor() {
     if (cursor_ == announcedCursor_ && anchor_ == announcedAnchor_) {
         return;
     }
+    // As Qt's own text widgets tell it: the caret whenever it moves, the selection whenever
+    // something is or was selected and its ends changed.
+    const bool caretMoved = cursor_ != announcedCursor_;
     const bool selectionChanged =
+        (anchor_ != cursor_ || announcedAnchor_ != announcedCursor_) &&
         std::minmax(cursor_, anchor_) != std::minmax(announcedCursor_, announcedAnchor_);
     announcedCursor_ = cursor_;
     announcedAnchor_ = anchor_;
     if (!QAccessible::isActive()) {
         return;
     }
-    const auto offset = [this](Position position) {
-        return static_cast<int>(
-            std::min<qsizetype>(offsetOf(position), std::numeric_limits<int>::max()));
-    };
     if (selectionChanged) {
         const Position from = std::min(anchor_, cursor_);
         const Position to = std::max(anchor_, cursor_);
-        QAccessibleTextSelectionEvent selected(this, offset(from), offset(to));
-        selected.setCursorPosition(offset(cursor_));
+        QAccessibleTextSelectionEvent selected(this, toInt(offsetOf(from)), toInt(offsetOf(to)));
+        selected.setCursorPosition(toInt(offsetOf(cursor_)));
         QAccessible::updateAccessibility(&selected);
-    } else {
-        QAccessibleTextCursorEvent moved(this, offset(cursor_));
+    }
+    if (caretMoved) {
+        QAccessibleTextCursorEvent moved(this, toInt(offsetOf(cursor_)));
         QAccessible::updateAccessibility(&moved);
     }
 }
 
 QString LogMemo::SelectedText() const {
-    if (anchor_ == cursor_ || lines_.empty()) {
+    if (anchor_ == cursor_ || lines_.Empty()) {
         return QString();
     }
     const Position from = std::min(anchor_, cursor_);
     const Position to = std::max(anchor_, cursor_);
     QString text;
     for (qsizetype i = from.line; i <= to.line; ++i) {
-        const QStringView line = lineView(i);
+        const QStringView line = lines_.Line(i);
         const qsizetype begin = i == from.line ? from.column : 0;
         const qsizetype end = i == to.line ? to.column : line.size();
         text += line.mid(begin, end - begin);
@@ -313,11 +274,11 @@ QString LogMemo::SelectedText() const {
 }
 
 void LogMemo::SelectAll() {
-    if (lines_.empty()) {
+    if (lines_.Empty()) {
         return;
     }
     anchor_ = Position{};
-    cursor_ = Position{LineCount() - 1, lineView(LineCount() - 1).size()};
+    cursor_ = Position{LineCount() - 1, lines_.Line(LineCount() - 1).size()};
     viewport()->update();
     announceCursor();
 }
@@ -330,26 +291,14 @@ void LogMemo::Copy() const {
 }
 
 void LogMemo::SaveToFile(const QString& path) const {
-    QStringEncoder encoder("windows-1251");
-    if (!encoder.isValid()) {
-        throw Error(QStringLiteral("Кодування Windows-1251 недоступне; файл \"%1\" не записано.")
-                        .arg(ShownPath(path)));
-    }
-    AtomicFile file(path);
-    QByteArray encoded;
+    Windows1251Writer file(path);
     for (qsizetype i = 0; i < LineCount(); ++i) {
-        const QStringView line = lineView(i);
-        encoded.resize(encoder.requiredSpace(line.size()) + 2);
-        char* end = encoder.appendToBuffer(encoded.data(), line);
-        if (encoder.hasError()) {
+        if (!file.WriteLine(lines_.Line(i))) {
             file.Fail(QStringLiteral("Рядок %1 журналу має символ, якого немає в кодуванні "
                                      "Windows-1251; файл \"%2\" не записано.")
                           .arg(i + 1)
                           .arg(ShownPath(path)));
         }
-        *end++ = '\r';
-        *end++ = '\n';
-        file.Write(QByteArrayView(encoded.constData(), end - encoded.constData()));
     }
     file.Commit();
 }
@@ -371,7 +320,7 @@ int LogMemo::firstShown() const {
 QTextLayout& LogMemo::layoutOf(qsizetype index) const {
     std::unique_ptr<QTextLayout>& slot = layouts_[index];
     if (!slot) {
-        slot = std::make_unique<QTextLayout>(lineView(index).toString(), font(), viewport());
+        slot = std::make_unique<QTextLayout>(lines_.Line(index).toString(), font(), viewport());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         slot->setTextOption(option);
@@ -513,7 +462,7 @@ void LogMemo::paintEvent(QPaintEvent* event) {
         QTextLayout& layout = layoutOf(i);
         QList<QTextLayout::FormatRange> selections;
         if (hasSelection && i >= from.line && i <= to.line) {
-            const qsizetype length = lineView(i).size();
+            const qsizetype length = lines_.Line(i).size();
             const qsizetype begin = i == from.line ? from.column : 0;
             // A selection that goes on past this line takes its line break too.
             const qsizetype end = i == to.line ? to.column : length + 1;
@@ -556,7 +505,7 @@ void LogMemo::scrollContentsBy(int dx, int dy) {
 }
 
 LogMemo::Position LogMemo::positionAt(QPoint point) const {
-    if (lines_.empty()) {
+    if (lines_.Empty()) {
         return Position{};
     }
     qreal y = startY();
@@ -579,13 +528,18 @@ LogMemo::Position LogMemo::positionAt(QPoint point) const {
         }
         y += h;
     }
-    return Position{LineCount() - 1, lineView(LineCount() - 1).size()};
+    return Position{LineCount() - 1, lines_.Line(LineCount() - 1).size()};
 }
 
 void LogMemo::ensureVisible(qsizetype line) {
     if (relayoutPending_) {
         relayout();
     }
+    // An empty log has no line to show: a click or a key in it has nothing to scroll to.
+    if (lines_.Empty()) {
+        return;
+    }
+    line = std::clamp<qsizetype>(line, 0, LineCount() - 1);
     QScrollBar* bar = verticalScrollBar();
     if (line < bar->value()) {
         bar->setValue(static_cast<int>(line));
@@ -619,11 +573,11 @@ void LogMemo::placeCursor(Position position, bool select) {
 }
 
 LogMemo::Position LogMemo::moved(Position from, Move move) {
-    if (lines_.empty()) {
+    if (lines_.Empty()) {
         return Position{};
     }
     const qsizetype last = LineCount() - 1;
-    const qsizetype length = lineView(from.line).size();
+    const qsizetype length = lines_.Line(from.line).size();
     QTextLayout& layout = layoutOf(from.line);
     const auto visualLine = [&layout](qsizetype column) {
         return layout.lineForTextPosition(static_cast<int>(column));
@@ -647,7 +601,7 @@ LogMemo::Position LogMemo::moved(Position from, Move move) {
                                                               ? QTextLayout::SkipWords
                                                               : QTextLayout::SkipCharacters)};
         }
-        return from.line > 0 ? Position{from.line - 1, lineView(from.line - 1).size()} : from;
+        return from.line > 0 ? Position{from.line - 1, lines_.Line(from.line - 1).size()} : from;
     case Move::NextLine:
     case Move::PreviousLine: {
         const QTextLine current = visualLine(from.column);
@@ -688,13 +642,13 @@ LogMemo::Position LogMemo::moved(Position from, Move move) {
     case Move::DocumentStart:
         return Position{0, 0};
     case Move::DocumentEnd:
-        return Position{last, lineView(last).size()};
+        return Position{last, lines_.Line(last).size()};
     case Move::NextPage:
     case Move::PreviousPage: {
         const qsizetype page = std::max(1, verticalScrollBar()->pageStep());
         const qsizetype line = std::clamp<qsizetype>(
             move == Move::NextPage ? from.line + page : from.line - page, 0, last);
-        return Position{line, std::min(from.column, lineView(line).size())};
+        return Position{line, std::min(from.column, lines_.Line(line).size())};
     }
     }
     return from;
@@ -784,11 +738,11 @@ void LogMemo::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LogMemo::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || lines_.empty()) {
+    if (event->button() != Qt::LeftButton || lines_.Empty()) {
         return;
     }
     const Position at = positionAt(event->position().toPoint());
-    const QString line = lineView(at.line).toString();
+    const QString line = lines_.Line(at.line).toString();
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, line);
     words.setPosition(at.column);
     qsizetype begin = at.column;
@@ -845,7 +799,7 @@ void LogMemo::contextMenuEvent(QContextMenuEvent* event) {
     copy->setEnabled(anchor_ != cursor_);
     QAction* all = menu.addAction(QStringLiteral("Виділити &все"), [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!lines_.empty());
+    all->setEnabled(!lines_.Empty());
     menu.exec(event->globalPos());
 }
 

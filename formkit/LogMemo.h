@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formkit/LogLines.h"
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPoint>
@@ -7,10 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <map>
 #include <memory>
-#include <vector>
 
 class QTextLayout;
 
@@ -20,17 +20,16 @@ namespace formkit {
 // into view after every append. It looks as a plain-text memo does (sunken frame, the widget's
 // font and colours, a 4 px margin) and wraps long lines at its width.
 //
-// The lines are kept in a compact store of their own (their UTF-16 text in large blocks, 12
-// bytes of bookkeeping per line) and only the lines in view are laid out, so a log of a million
-// lines costs little more than its text. The scroll bar counts lines; a line taller than the
-// view shows from its top.
+// The lines are kept in a compact store of their own (LogLines) and only the lines in view are
+// laid out, so a log of a million lines costs little more than its text. The scroll bar counts
+// lines; a line taller than the view shows from its top.
 //
 // The user selects text with the mouse (drag, Shift+click, double click for a word) or the
 // keyboard (Shift with the arrows, Home, End, Page Up, Page Down, Ctrl+Home, Ctrl+End), copies
 // it with Ctrl+C and selects all with Ctrl+A; the text cannot be changed.
 //
-// A screen reader reads it as a read-only multi-line text (see Accessibility.h): the whole text
-// is the lines joined by LF, and each appended line and each Clear is announced to it.
+// A screen reader reads it as a read-only multi-line text (LogMemoAccessible): the whole text is
+// the lines joined by LF, and each appended line and each Clear is announced to it.
 class LogMemo : public QAbstractScrollArea {
 public:
     explicit LogMemo(QWidget* parent = nullptr);
@@ -40,7 +39,7 @@ public:
     void AppendLine(const QString& line);
     void Clear();
 
-    qsizetype LineCount() const { return static_cast<qsizetype>(lines_.size()); }
+    qsizetype LineCount() const { return lines_.Count(); }
     // 0 <= index < LineCount()
     QString Line(qsizetype index) const;
     // Every line, oldest first: a copy of the whole log (for tests and short logs).
@@ -105,18 +104,12 @@ private:
         friend bool operator==(const Position&, const Position&) = default;
         friend auto operator<=>(const Position&, const Position&) = default;
     };
-    struct LineRef {
-        std::uint32_t block;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-
-    QStringView lineView(qsizetype index) const;
-    void appendOne(QStringView text);
     Position positionOf(qsizetype offset) const;
     qsizetype offsetOf(Position position) const;
     // Tells a screen reader where the caret and the selection are now, when they moved.
     void announceCursor();
+    // Tells a screen reader that the text of `removed` is gone.
+    void announceRemoved(const LogLines& removed);
 
     // Layout of the lines in view, made on demand and kept while width and font stay.
     QTextLayout& layoutOf(qsizetype index) const;
@@ -134,12 +127,7 @@ private:
     Position moved(Position from, Move move);
     void restartBlink();
 
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    std::uint32_t lastBlockUsed_ = 0;
-    std::uint32_t lastBlockSize_ = 0;
-    std::vector<LineRef> lines_;
-    // Where each line begins in the text with its line breaks.
-    std::vector<std::int64_t> starts_;
+    LogLines lines_;
 
     mutable std::map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     bool relayoutPending_ = false;

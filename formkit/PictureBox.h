@@ -20,9 +20,12 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     // Reads a BMP file by the name given (a bare name is looked up in the current folder). A file
-    // that is missing or not a readable BMP throws formkit::Error with a message naming it, and
-    // the previous picture stays.
+    // that is missing, shorter than its header says or not a readable BMP throws formkit::Error
+    // with a message naming its full path, and the previous picture stays.
     void LoadFromFile(const QString& fileName);
+    // Reads the picture a program names by a bare name, where ProgramDataFile finds it; when it
+    // is in neither folder, the error names both.
+    void LoadProgramPicture(const QString& name);
     // Null until a picture was loaded.
     const QImage& Picture() const { return picture_; }
 

@@ -17,7 +17,11 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -45,6 +49,85 @@ void LoadQtTranslations() {
     QCoreApplication::installTranslator(translator);
     installed = translator;
 }
+
+// Qt's messages while its platform starts are held back. When the display named cannot be
+// reached, Qt ends the process from inside a fatal message (a core dump, after three lines of
+// its own); the program says so in one line and exits with 1 instead. Otherwise the messages
+// go out as they came once the start is over.
+class PlatformStart {
+public:
+    explicit PlatformStart(const char* programName) : programName_(programName) {
+        current_ = this;
+        previous_ = qInstallMessageHandler(hold);
+    }
+    ~PlatformStart() {
+        qInstallMessageHandler(previous_);
+        const std::lock_guard lock(mutex_);
+        current_ = nullptr;
+        for (const Held& message : held_) {
+            message.passOn(previous_);
+        }
+    }
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray file;
+        int line;
+        QByteArray function;
+        QByteArray category;
+        QString text;
+
+        void passOn(QtMessageHandler handler) const {
+            const QMessageLogContext context(file.isNull() ? nullptr : file.constData(), line,
+                                             function.isNull() ? nullptr : function.constData(),
+                                             category.isNull() ? nullptr : category.constData());
+            handler(type, context, text);
+        }
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        PlatformStart* start = current_;
+        if (start == nullptr) {
+            return; // another thread's message, just as the start ended
+        }
+        const std::lock_guard lock(start->mutex_);
+        start->held_.push_back({type, QByteArray(context.file), context.line,
+                                QByteArray(context.function), QByteArray(context.category), text});
+        if (type == QtFatalMsg) {
+            start->fail();
+        }
+    }
+
+    // Inside Qt's fatal message: Qt aborts once the handler returns.
+    void fail() {
+        const bool displayUnreachable = std::any_of(held_.begin(), held_.end(), [](const Held& m) {
+            return m.category == "qt.qpa.xcb" &&
+                   m.text.startsWith(QLatin1String("could not connect to display"));
+        });
+        if (displayUnreachable) {
+            const QByteArray display = qgetenv("DISPLAY");
+            std::fprintf(stderr,
+                         "%s: графічний сеанс DISPLAY=%s не відповідає / the graphical session "
+                         "DISPLAY=%s does not answer\n",
+                         programName_, display.constData(), display.constData());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        for (const Held& message : held_) {
+            message.passOn(previous_);
+        }
+        held_.clear();
+    }
+
+    static inline std::atomic<PlatformStart*> current_ = nullptr;
+    const char* programName_;
+    QtMessageHandler previous_ = nullptr;
+    std::mutex mutex_;
+    std::vector<Held> held_;
+};
 
 QIcon ProgramIcon(IconDrawing draw) {
     QIcon icon;
@@ -132,6 +215,7 @@ int runProgram(int argc, char** argv, const char* name, IconDrawing icon,
                          name);
             return 1;
         }
+        const PlatformStart start(name);
         application.emplace(argc, argv);
     }
     std::vector<std::unique_ptr<Form>> forms;

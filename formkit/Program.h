@@ -26,7 +26,9 @@ QImage IconImage(IconDrawing draw, int size);
 //       });
 //   }
 // Without a graphical session (neither DISPLAY nor WAYLAND_DISPLAY set, and no QT_QPA_PLATFORM
-// chosen) it writes one line saying so to stderr and returns 1 before Qt is started. Otherwise
+// chosen) it writes one line saying so to stderr and returns 1 before Qt is started; when the X
+// display named does not answer, it writes one line saying so and ends the process with 1 as
+// Qt gives up (Qt's own messages of its start are held back until then). Otherwise
 // it creates the QApplication (or uses the one that exists), applies InitProgram(name), gives
 // every window the icon, runs createForms, shows the main form (the first one created; its
 // FormActivate runs) and runs the event loop until the main form is closed. An error that

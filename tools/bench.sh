@@ -4,8 +4,12 @@
 #   tools/bench.sh              build, then run everything
 #   BENCH_NO_BUILD=1 tools/bench.sh
 #   BENCH_RUNS=5 tools/bench.sh (runs per figure, at least 3)
-# The fill-and-start figures come from fresh processes, one per run: the first fill of a
-# program is what a user meets. Timings are only as quiet as the machine is.
+# Figures are read from Google Benchmark's JSON output: the median aggregate of repetitions in
+# one process, or the median over fresh processes where the first run of a process is what a
+# user meets (the first fill and start) or where a peak memory must be a benchmark's own (the
+# log), through python3's json module. A benchmark or counter missing from the output stops the
+# script with its name.
+# Timings are only as quiet as the machine is.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
@@ -21,21 +25,50 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
+# bench <json file> <binary> [arguments...]: one run of a benchmark binary, its results as JSON.
+bench() {
+  local json="$1"
+  shift
+  if ! "$@" --benchmark_out="$json" --benchmark_out_format=json >"$json.log" 2>&1; then
+    echo "bench.sh: $* failed:" >&2
+    cat "$json.log" >&2
+    exit 1
+  fi
+}
+
+# value <json file>... -- <benchmark> <field> [unit]: the benchmark's field in each file, one a
+# line: "time" (real time, in the unit asked for) or a counter's name. The benchmark is named
+# without the suffixes Google Benchmark adds (/real_time, /iterations:N); where repetitions were
+# aggregated the median is taken. Exits 1, naming what is missing, when a file lacks it.
+value() {
+  python3 - "$@" <<'PY'
+import json, re, sys
+args = sys.argv[1:]
+split = args.index("--")
+files, (name, field, *unit) = args[:split], args[split + 1:]
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+def plain(run):
+    return re.sub(r"(/(real_time|iterations:\d+|repeats:\d+|threads:\d+))+$", "", run)
+for path in files:
+    with open(path) as f:
+        entries = [b for b in json.load(f)["benchmarks"]
+                   if plain(b.get("run_name", b["name"])) == name]
+    medians = [b for b in entries if b.get("aggregate_name") == "median"]
+    chosen = medians or [b for b in entries if b.get("run_type", "iteration") == "iteration"]
+    if not chosen:
+        sys.exit(f"bench.sh: no benchmark {name} in {path}")
+    entry = chosen[0]
+    if field == "time":
+        print("%.6g" % (entry["real_time"] * scale[entry["time_unit"]] / scale[unit[0]]))
+    elif field in entry:
+        print("%.6g" % entry[field])
+    else:
+        sys.exit(f"bench.sh: benchmark {name} has no counter {field} in {path}")
+PY
+}
+
 # Median of the numbers on standard input.
 median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-# "<time> <unit>" of a benchmark's console line, in the unit asked for.
-in_unit() {
-  awk -v want="$1" '{t = $2; u = $3
-    f["ns"] = 1e-6; f["us"] = 1e-3; f["ms"] = 1; f["s"] = 1e3
-    printf "%.6g\n", t * f[u] / f[want]}'
-}
-# The value of a counter (name=value) in a console line; k and M suffixes expanded.
-counter() {
-  awk -v name="$1" '{for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) {
-    v = substr($i, length(name) + 2); sub(/\/s$/, "", v); m = 1
-    if (v ~ /k$/) {m = 1e3; sub(/k$/, "", v)} else if (v ~ /M$/) {m = 1e6; sub(/M$/, "", v)} else if (v ~ /G$/) {m = 1e9; sub(/G$/, "", v)}
-    printf "%.6g\n", v * m}}'
-}
 
 rows=()  # "name|figure|unit|ratio|limit|verdict"
 add_row() { rows+=("$1|$2|$3|$4|$5|$6"); }
@@ -43,11 +76,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a > 0) printf "%.2f", b / a; else 
 within() { awk -v v="$1" -v max="$2" 'BEGIN {print (v <= max) ? "ok" : "OVER"}'; }
 atleast() { awk -v v="$1" -v min="$2" 'BEGIN {print (v >= min) ? "ok" : "UNDER"}'; }
 
-# The model: medians of the repetitions.
-"$model" --benchmark_filter='BM_Tick/|BM_DrainOneCar/|BM_Confirm/[0-9]+/1000$' \
-  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null \
-  | grep '_median' >"$out/model.txt"
-model_time() { grep -E "^$1_median " "$out/model.txt" | in_unit "$2"; }
+# The model: medians of the repetitions in one process.
+bench "$out/model.json" "$model" --benchmark_filter='BM_Tick/|BM_DrainOneCar/|BM_Confirm/[0-9]+/1000$' \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
+model_time() { value "$out/model.json" -- "$1" time "$2"; }
 
 previous=""
 for cars in 5000 10000 20000 40000; do
@@ -72,19 +104,20 @@ add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "
 
 # The windows: the first fill and start of a fresh process, and the repeated one.
 for points in 1000 1414; do
+  first=()
   for ((i = 0; i < runs; i++)); do
-    "$window" --points="$points" --benchmark_filter='BM_First' 2>/dev/null | grep '^BM_First' >>"$out/first$points.txt"
+    bench "$out/first$points-$i.json" "$window" --points="$points" --benchmark_filter='BM_First'
+    first+=("$out/first$points-$i.json")
   done
-  "$window" --points="$points" --benchmark_filter='^BM_RandomFillAndStart/' \
-    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null \
-    | grep '_median' >"$out/again$points.txt"
+  bench "$out/again$points.json" "$window" --points="$points" --benchmark_filter='^BM_RandomFillAndStart/' \
+    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
+  values="$(value "${first[@]}" -- "BM_FirstRandomFillAndStart/$points" time ms)"
+  declare "first$points=$(median <<<"$values")"
+  values="$(value "${first[@]}" -- "BM_FirstRandomFillAndStart/$points" peak_rss_MB)"
+  declare "peak$points=$(median <<<"$values")"
+  values="$(value "$out/again$points.json" -- "BM_RandomFillAndStart/$points" time ms)"
+  declare "again$points=$values"
 done
-first1000="$(in_unit ms <"$out/first1000.txt" | median)"
-first1414="$(in_unit ms <"$out/first1414.txt" | median)"
-again1000="$(in_unit ms <"$out/again1000.txt" | median)"
-again1414="$(in_unit ms <"$out/again1414.txt" | median)"
-peak1000="$(counter peak_rss_MB <"$out/first1000.txt" | median)"
-peak1414="$(counter peak_rss_MB <"$out/first1414.txt" | median)"
 add_row "first fill + start/1000" "$first1000" ms - "<= 40 ms" "$(within "$first1000" 40)"
 add_row "first fill + start/1414" "$first1414" ms "$(ratio "$first1000" "$first1414")" "<= 2.2x" \
   "$(within "$(ratio "$first1000" "$first1414")" 2.2)"
@@ -94,30 +127,38 @@ add_row "fill + start again/1414" "$again1414" ms "$(ratio "$again1000" "$again1
 add_row "peak memory, fill + start/1000" "$peak1000" MB - "<= 64 MB" "$(within "$peak1000" 64)"
 add_row "peak memory, fill + start/1414" "$peak1414" MB - "" -
 
-# The log memo, where its benchmark is built.
+# The log memo, where its benchmark is built: each benchmark in processes of its own, so that
+# its peak memory is its own.
 if [[ -x "$logbench" ]]; then
-  for ((i = 0; i < runs; i++)); do
-    "$logbench" 2>/dev/null | grep -E '^BM_Log(Append|Save)' >>"$out/log.txt" || true
-  done
-  for name in BM_LogAppend BM_LogSave; do
-    grep -E "^$name" "$out/log.txt" >"$out/$name.txt" || true
-    [[ -s "$out/$name.txt" ]] || continue
-    t="$(in_unit ms <"$out/$name.txt" | median)"
-    peak="$(counter peak_MB <"$out/$name.txt" | median)"
-    limit="peak <= 300 MB"; verdict="$(within "${peak:-0}" 300)"
-    if [[ $name == BM_LogSave ]]; then
-      limit="< 1 s, peak <= 300 MB"
-      [[ "$(within "$t" 999.999)" == ok ]] || verdict=OVER
-    else
-      rate="$(counter items_per_second <"$out/$name.txt" | median)"
-      if [[ -n "$rate" && "$rate" != nan ]]; then
-        limit=">= 200k lines/s, peak <= 300 MB"
-        [[ "$(atleast "$rate" 200000)" == ok ]] || verdict=UNDER
-      fi
-    fi
-    add_row "$name" "$t" ms - "$limit" "$verdict"
-    add_row "$name peak memory" "${peak:-?}" MB - "" -
-  done
+  log_figures() { # <benchmark> <counter>...: the median of each over fresh processes
+    local name="$1" files=() i counter values
+    shift
+    for ((i = 0; i < runs; i++)); do
+      bench "$out/log-$i.json" "$logbench" --benchmark_filter="^$name/"
+      files+=("$out/log-$i.json")
+    done
+    for counter in time "$@"; do
+      values="$(value "${files[@]}" -- "$name" "$counter" ms)"
+      median <<<"$values"
+    done
+  }
+  log_figures BM_LogAppend peak_MB lines_per_s >"$out/figures.txt"
+  { read -r t; read -r peak; read -r rate; } <"$out/figures.txt"
+  verdict="$(within "$peak" 300)"
+  [[ "$(atleast "$rate" 200000)" == ok ]] || verdict=UNDER
+  add_row BM_LogAppend "$t" ms - ">= 200k lines/s, peak <= 300 MB" "$verdict"
+  add_row "BM_LogAppend lines per second" "$(printf "%.0f" "$rate")" "/s" - "" -
+  add_row "BM_LogAppend peak memory" "$peak" MB - "" -
+  log_figures BM_LogSave peak_MB >"$out/figures.txt"
+  { read -r t; read -r peak; } <"$out/figures.txt"
+  verdict="$(within "$peak" 300)"
+  [[ "$(within "$t" 999.999)" == ok ]] || verdict=OVER
+  add_row BM_LogSave "$t" ms - "< 1 s, peak <= 300 MB" "$verdict"
+  add_row "BM_LogSave peak memory" "$peak" MB - "" -
+  log_figures BM_LogClear/1 peak_MB >"$out/figures.txt"
+  { read -r t; read -r peak; } <"$out/figures.txt"
+  add_row "BM_LogClear/1 (a reader on)" "$t" ms - "peak <= 300 MB" "$(within "$peak" 300)"
+  add_row "BM_LogClear/1 peak memory" "$peak" MB - "" -
 else
   add_row "formkit_log_bench" - - - "not built: skipped" -
 fi

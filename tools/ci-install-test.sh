@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the two packages that tools/package.sh built (as root, or through sudo), starts each
 # installed program by its desktop entry's command in an empty folder under Xvfb, checks that
-# its main window appears and that the program fails cleanly without a display, then removes
-# the packages again.
+# its main window appears and that the program fails cleanly without a display and with a
+# display that does not answer, then removes the packages again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo_cmd=()
@@ -32,6 +32,11 @@ for _ in $(seq 100); do
 done
 [[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; exit 1; }
 display=":$(head -1 "$work/display")"
+
+# A display number that no server on this machine serves.
+unserved=99
+while [[ -e "/tmp/.X11-unix/X$unserved" ]]; do unserved=$((unserved + 1)); done
+unserved=":$unserved"
 
 declare -A titles=([dispatchsim]="Настройка конфігурацій" [drivesim]="Vorna Sedan")
 for prog in dispatchsim drivesim; do
@@ -64,6 +69,18 @@ for prog in dispatchsim drivesim; do
     exit 1
   fi
   echo "$prog without a display: status 1, \"$message\""
+
+  set +e
+  message=$(cd "$folder" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$unserved" \
+              $command 2>&1)
+  status=$?
+  set -e
+  if [[ $status -ne 1 || "$message" != "$prog: графічний сеанс DISPLAY=$unserved не відповідає"* ||
+        "$message" == *$'\n'* ]]; then
+    echo "ci-install-test: $prog with no server at $unserved: status $status, \"$message\"" >&2
+    exit 1
+  fi
+  echo "$prog with no server at $unserved: status 1, \"$message\""
 done
 [[ -f /usr/share/drivesim/8.bmp ]] || { echo "ci-install-test: no pictures installed" >&2; exit 1; }
 

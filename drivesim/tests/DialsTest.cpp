@@ -25,11 +25,12 @@ struct Needle {
 };
 const Needle kSpeedometerAt0{"speedometer at 0", QLineF(QPoint(50, 150), kSpeedometerHub)};
 const Needle kSpeedometerAt20{"speedometer at 20", QLineF(QPoint(30, 125), kSpeedometerHub)};
+const Needle kSpeedometerAt40{"speedometer at 40", QLineF(QPoint(28, 102), kSpeedometerHub)};
 const Needle kSpeedometerAt120{"speedometer at 120", QLineF(QPoint(80, 60), kSpeedometerHub)};
 const Needle kTachometerIdle{"tachometer idle", QLineF(QPoint(170, 150), kTachometerHub)};
 const Needle kTachometerHigh{"tachometer high", QLineF(QPoint(250, 100), kTachometerHub)};
-const Needle kAllNeedles[] = {kSpeedometerAt0, kSpeedometerAt20, kSpeedometerAt120, kTachometerIdle,
-                              kTachometerHigh};
+const Needle kAllNeedles[] = {kSpeedometerAt0,   kSpeedometerAt20, kSpeedometerAt40,
+                              kSpeedometerAt120, kTachometerIdle,  kTachometerHigh};
 
 QColor At(const QImage& image, QPointF point) {
     return image.pixelColor(point.toPoint());
@@ -92,19 +93,29 @@ TEST_F(Dials, ShowNeedlesOnlyAtRestAndAtTheTopSpeeds) {
     }
 }
 
-TEST_F(Dials, RepaintRequestMakesExactlyOneFurtherFullRepaint) {
+// The labels and the picture are drawn on the window, so their repaint runs the paint handler;
+// the read-outs, the log and the track bars are windows of their own, and theirs does not.
+TEST_F(Dials, RepaintRequestTurnsTheNextPaintOfTheWindowsSurfaceIntoOneFullRepaint) {
     struct Case {
         const char* name;
         void (*paint)(TForm1& form);
+        bool runsFormPaint;
     };
     const Case cases[] = {
-        {"W to 19, then the read-out repaints",
-         [](TForm1& form) { form.SetText(TextControl::Edit1, "19"); }},
-        {"a clock label repaints", [](TForm1& form) { form.SetText(TextControl::Label3, "7"); }},
-        {"the window repaints", [](TForm1& form) { form.repaint(); }},
+        {"a clock label repaints", [](TForm1& form) { form.SetText(TextControl::Label3, "7"); },
+         true},
+        {"the picture changes", [](TForm1& form) { form.LoadPicture("5.bmp"); }, true},
+        {"the window repaints", [](TForm1& form) { form.repaint(); }, true},
+        {"the speed read-out repaints",
+         [](TForm1& form) { form.SetText(TextControl::Edit1, "19"); }, false},
+        {"the log gets a line", [](TForm1& form) { form.AppendMemo1("Машина успішно заведена"); },
+         false},
+        {"the fuel gauge moves", [](TForm1& form) { form.SetPosition(TrackBar::TrackBar2, 4); },
+         false},
     };
     ShowMainWindow();
-    const QRect whole = form1->rect();
+    // Everything below the menu bar, which paints itself.
+    const QRect whole(form1->ClientOrigin(), form1->Client->size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form1->paints.clear();
@@ -113,33 +124,55 @@ TEST_F(Dials, RepaintRequestMakesExactlyOneFurtherFullRepaint) {
         c.paint(*form1);
         ProcessEvents();
 
-        ASSERT_EQ(form1->paints.size(), 2u);
-        EXPECT_EQ(form1->paints[0].repaintRequestAfter, 0);
-        EXPECT_EQ(form1->paints[1].repaintRequestAfter, 0);
-        EXPECT_EQ(form1->paints[1].area, whole);
+        if (c.runsFormPaint) {
+            ASSERT_EQ(form1->paints.size(), 2u);
+            EXPECT_EQ(form1->paints[0].repaintRequestAfter, 0);
+            EXPECT_EQ(form1->paints[1].repaintRequestAfter, 0);
+            EXPECT_EQ(form1->paints[1].area, whole);
+        } else {
+            EXPECT_TRUE(form1->paints.empty());
+            EXPECT_EQ(RepaintRequest, 1);
+        }
     }
 }
 
-TEST_F(Dials, TheWKeyBelowATopSpeedRepaintsTheDialsInFull) {
+// W brings the speed to one below a top speed and asks for a repaint; the next key reaches the
+// top speed, and the clock's next tick repaints its labels, which repaints the dials in full.
+TEST_F(Dials, TheNeedleOfATopSpeedShowsOneClockTickAfterTheWKeyReachesIt) {
+    struct Case {
+        std::int32_t gear;
+        std::int32_t topSpeed;
+        std::vector<Needle> before; // what the screen showed since the last full repaint
+        std::vector<Needle> after;
+    };
+    const Case cases[] = {
+        {1, 20, {kSpeedometerAt0, kTachometerIdle}, {kSpeedometerAt20, kTachometerHigh}},
+        {2, 40, {kSpeedometerAt20, kTachometerHigh}, {kSpeedometerAt40, kTachometerHigh}},
+    };
     StartEngine();
-    ShiftUpTo(1);
-    Press(Qt::Key_W, 18);
-    ProcessEvents();
-    form1->paints.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Gear " << c.gear);
+        ShiftUpTo(1);
+        ASSERT_EQ(Car.Gear, c.gear);
+        while (Car.Speed < c.topSpeed - 1) {
+            Press(Qt::Key_W);
+            ProcessEvents();
+        }
+        ASSERT_EQ(RepaintRequest, 1);
 
-    Press(Qt::Key_W);
-    EXPECT_EQ(RepaintRequest, 1);
-    ProcessEvents();
+        Press(Qt::Key_W);
+        ProcessEvents();
+        ASSERT_EQ(Car.Speed, c.topSpeed);
+        EXPECT_EQ(RepaintRequest, 1) << "the speed read-out's repaint leaves the dials alone";
+        ExpectNeedles(ScreenImage(), c.before);
 
-    EXPECT_EQ(RepaintRequest, 0);
-    ASSERT_EQ(form1->paints.size(), 2u);
-    EXPECT_EQ(form1->paints[1].area, form1->rect());
-    ExpectNeedles(ClientImage(), {});
-    Press(Qt::Key_W);
-    ProcessEvents();
-    EXPECT_EQ(Car.Speed, 20);
-    form1->Refresh();
-    ExpectNeedles(ClientImage(), {kSpeedometerAt20, kTachometerHigh});
+        form1->Timer1Timer();
+        ProcessEvents();
+
+        EXPECT_EQ(RepaintRequest, 0);
+        ExpectDiscs(ScreenImage());
+        ExpectNeedles(ScreenImage(), c.after);
+    }
 }
 
 TEST_F(Dials, ZeroNeedlesFromTheSKeyStayUntilTheNextFullRepaint) {
@@ -183,12 +216,16 @@ TEST_F(Dials, ZeroNeedlesDrawnAfterARefreshOutliveTheRepaintRequestedBeforeIt) {
 TEST_F(Dials, ZeroNeedlesGoWithAFullRepaintOfTheDialsAndStayThroughSmallerOnes) {
     struct Case {
         const char* name;
-        void (*paint)(TForm1& form);
+        void (*paint)(TForm1& form); // or, when null, the window system exposes `exposed`
         bool needlesStay;
+        QRect exposed = {}; // in the client area
     };
     const Case cases[] = {
         {"a clock label repaints", [](TForm1& form) { form.SetText(TextControl::Label3, "7"); },
          true},
+        {"another window leaves half of the speedometer", nullptr, true,
+         QRect(QPoint(20, 50), QSize(60, 120))},
+        {"another window leaves the dials", nullptr, false, QRect(QPoint(0, 30), QSize(300, 160))},
         {"half of the speedometer is uncovered",
          [](TForm1& form) {
              form.update(QRect(form.ClientOrigin() + QPoint(20, 50), QSize(60, 120)));
@@ -219,14 +256,18 @@ TEST_F(Dials, ZeroNeedlesGoWithAFullRepaintOfTheDialsAndStayThroughSmallerOnes) 
         ASSERT_EQ(Car.Speed, 5);
         ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
 
-        c.paint(*form1);
+        if (c.paint != nullptr) {
+            c.paint(*form1);
+        } else {
+            Expose(c.exposed.translated(form1->ClientOrigin()));
+        }
         ProcessEvents();
 
-        ExpectDiscs(ClientImage());
+        ExpectDiscs(ScreenImage());
         if (c.needlesStay) {
-            ExpectNeedles(ClientImage(), {kSpeedometerAt0, kTachometerIdle});
+            ExpectNeedles(ScreenImage(), {kSpeedometerAt0, kTachometerIdle});
         } else {
-            ExpectNeedles(ClientImage(), {});
+            ExpectNeedles(ScreenImage(), {});
         }
     }
 }

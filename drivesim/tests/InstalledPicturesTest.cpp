@@ -57,7 +57,7 @@ TEST_F(InstalledPictures, ARoadEventShowsItsPictureFromTheDataFolder) {
     EXPECT_EQ(Pixels(form1->Image1->Picture()), Pixels(QImage(data.filePath("1.bmp"))));
 }
 
-TEST_F(InstalledPictures, APictureInTheCurrentFolderComesFirstAndOneInNeitherNamesItsFile) {
+TEST_F(InstalledPictures, APictureInTheCurrentFolderComesFirstAndOneInNeitherNamesBothFolders) {
     QImage own(20, 10, QImage::Format_RGB32);
     own.fill(Qt::blue);
     ASSERT_TRUE(own.save(QStringLiteral("2.bmp"), "BMP"));
@@ -69,7 +69,9 @@ TEST_F(InstalledPictures, APictureInTheCurrentFolderComesFirstAndOneInNeitherNam
         ADD_FAILURE() << "loaded";
     } catch (const formkit::Error& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("Не вдалося прочитати малюнок з файлу \"9.bmp\"."));
+                  QStringLiteral("Не вдалося прочитати малюнок з файлу \"9.bmp\": його немає ні в "
+                                 "папці \"%1\", ні в \"%2\".")
+                      .arg(QDir::currentPath(), data.path()));
     }
     EXPECT_EQ(Pixels(form1->Image1->Picture()), own) << "the previous picture stays";
 }

@@ -9,9 +9,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QMetaEnum>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 namespace drivesim::testing {
@@ -87,6 +89,17 @@ void WindowTest::ProcessEvents() {
 QImage WindowTest::ClientImage() {
     const QImage window = form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return window.copy(QRect(form1->ClientOrigin(), QSize(642, 420)));
+}
+
+QImage WindowTest::ScreenImage() {
+    const QImage shown =
+        form1->screen()->grabWindow(form1->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return shown.copy(QRect(form1->ClientOrigin(), QSize(642, 420)));
+}
+
+void WindowTest::Expose(QRect area) {
+    QExposeEvent exposed{QRegion(area)};
+    QCoreApplication::sendEvent(form1->windowHandle(), &exposed);
 }
 
 void WindowTest::UseTime(std::time_t time) {

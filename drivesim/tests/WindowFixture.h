@@ -64,8 +64,13 @@ protected:
 
     // Runs the event loop until no paint or queued call is left.
     void ProcessEvents();
-    // The client area below the menu bar as the window shows it now.
+    // The client area below the menu bar as the window paints it now (a fresh paint).
     QImage ClientImage();
+    // The client area as the screen shows it: what the window's paints last put there.
+    QImage ScreenImage();
+    // The window system reports `area` of the window exposed, as when another window that
+    // covered it goes.
+    void Expose(QRect area);
 
     void UseTime(std::time_t time);
 

@@ -1,11 +1,13 @@
 // The log memo with a million lines of about 80 characters, as a long run of a large fleet
 // writes them. Run by hand:
 //   build/<folder>/formkit/bench/formkit_log_bench
-// peak_MB is the peak resident memory of the whole process so far (getrusage ru_maxrss).
+// peak_MB is the peak resident memory of the whole process so far (getrusage ru_maxrss): a
+// figure of one benchmark alone needs a process of its own (--benchmark_filter=BM_LogClear/1).
 
 #include "formkit/LogMemo.h"
 #include "formkit/Program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
@@ -15,7 +17,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -92,6 +99,45 @@ void BM_LogSave(benchmark::State& state) {
     state.counters["peak_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_LogSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// While it lives a screen reader is listening, as far as the memo can tell: Qt sends its
+// accessibility events, and they are dropped here as a reader that keeps nothing would.
+class ListeningReader {
+public:
+    ListeningReader() {
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+        accessibility()->setActive(true);
+    }
+    ~ListeningReader() {
+        accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    ListeningReader(const ListeningReader&) = delete;
+    ListeningReader& operator=(const ListeningReader&) = delete;
+
+private:
+    static QPlatformAccessibility* accessibility() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+};
+
+// Clears the 1,000,000 lines; /1 with a screen reader listening, who is told of the removal.
+void BM_LogClear(benchmark::State& state) {
+    std::optional<ListeningReader> reader;
+    if (state.range(0) != 0) {
+        reader.emplace();
+    }
+    auto memo = shownMemo();
+    for (auto _ : state) {
+        state.PauseTiming();
+        appendAll(*memo);
+        state.ResumeTiming();
+        memo->Clear();
+    }
+    state.counters["peak_MB"] = PeakRssMegabytes();
+}
+// A few iterations: each one first appends the million lines again, untimed.
+BENCHMARK(BM_LogClear)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -29,6 +29,11 @@ std::vector<AccessibilityEvents::TextChange>& textChanges() {
     return changes;
 }
 
+std::vector<AccessibilityEvents::CaretMove>& caretMoves() {
+    static std::vector<AccessibilityEvents::CaretMove> moves;
+    return moves;
+}
+
 void recordEvent(QAccessibleEvent* event) {
     switch (event->type()) {
     case QAccessible::ValueChanged: {
@@ -52,6 +57,11 @@ void recordEvent(QAccessibleEvent* event) {
         const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
         textChanges().push_back({removed->object(), removed->type(), removed->changePosition(),
                                  removed->textRemoved()});
+        break;
+    }
+    case QAccessible::TextCaretMoved: {
+        const auto* moved = static_cast<QAccessibleTextCursorEvent*>(event);
+        caretMoves().push_back({moved->object(), moved->cursorPosition()});
         break;
     }
     default:
@@ -151,6 +161,7 @@ bool AccessibleTreeReport::Save(const QString& fileName) const {
 AccessibilityEvents::AccessibilityEvents() {
     valueChanges().clear();
     textChanges().clear();
+    caretMoves().clear();
     QAccessible::installUpdateHandler(recordEvent);
     if (QPlatformAccessibility* accessibility = platformAccessibility()) {
         accessibility->setActive(true);
@@ -164,6 +175,7 @@ AccessibilityEvents::~AccessibilityEvents() {
     QAccessible::installUpdateHandler(nullptr);
     valueChanges().clear();
     textChanges().clear();
+    caretMoves().clear();
 }
 
 std::vector<AccessibilityEvents::ValueChange> AccessibilityEvents::ValueChanges() const {
@@ -174,9 +186,14 @@ std::vector<AccessibilityEvents::TextChange> AccessibilityEvents::TextChanges() 
     return textChanges();
 }
 
+std::vector<AccessibilityEvents::CaretMove> AccessibilityEvents::CaretMoves() const {
+    return caretMoves();
+}
+
 void AccessibilityEvents::Clear() {
     valueChanges().clear();
     textChanges().clear();
+    caretMoves().clear();
 }
 
 } // namespace formkit::testing

@@ -64,6 +64,12 @@ public:
         QString text;
     };
 
+    // The caret moved (QAccessible::TextCaretMoved) to `position`.
+    struct CaretMove {
+        QObject* object;
+        int position;
+    };
+
     AccessibilityEvents();
     ~AccessibilityEvents();
     AccessibilityEvents(const AccessibilityEvents&) = delete;
@@ -72,6 +78,7 @@ public:
     // The value and text changes recorded so far, oldest first.
     std::vector<ValueChange> ValueChanges() const;
     std::vector<TextChange> TextChanges() const;
+    std::vector<CaretMove> CaretMoves() const;
     void Clear();
 };
 

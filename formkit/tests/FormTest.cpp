@@ -2,14 +2,22 @@
 #include "formkit/Boundary.h"
 #include "formkit/Dialogs.h"
 #include "formkit/Error.h"
+#include "formkit/LogMemo.h"
+#include "formkit/PictureBox.h"
+#include "formkit/SpinEdit.h"
 #include "formkit/testing/MessageRecorder.h"
 
 #include <QApplication>
+#include <QExposeEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +38,7 @@ public:
     int closes = 0;
     int paints = 0;
     int deepestPaint = 0;
+    QRegion lastPainted; // the area the latest FormPaint covered
     std::vector<int> keys;
     std::function<void()> onActivate;
     std::function<void()> onClose;
@@ -62,6 +71,7 @@ protected:
         ++paints;
         ++depth_;
         deepestPaint = std::max(deepestPaint, depth_);
+        lastPainted = painter.paintEngine()->systemClip();
         painter.fillRect(rect(), Qt::white);
         if (onPaint) {
             onPaint(painter);
@@ -227,6 +237,64 @@ TEST(FormPaint, PaintOverStaysOverFormPaintUntilTheNextRefresh) {
     EXPECT_EQ(form.grab().toImage().pixelColor(12, 12), QColor(Qt::red));
     form.Refresh();
     EXPECT_EQ(form.grab().toImage().pixelColor(12, 12), QColor(Qt::white));
+}
+
+// Controls that are windows of their own paint alone; labels and pictures are drawn on the form.
+TEST(FormPaint, RunsForARepaintOfALabelOrAPictureButNotOfAWindowedControl) {
+    struct Case {
+        const char* name;
+        QWidget* (*make)(QWidget* form);
+        int paints;
+    };
+    const Case cases[] = {
+        {"label", [](QWidget* form) -> QWidget* { return new QLabel(QStringLiteral("12"), form); },
+         1},
+        {"picture box", [](QWidget* form) -> QWidget* { return new formkit::PictureBox(form); }, 1},
+        {"label in a plain container",
+         [](QWidget* form) -> QWidget* {
+             return new QLabel(QStringLiteral("7"), new QWidget(form));
+         },
+         1},
+        {"edit box", [](QWidget* form) -> QWidget* { return new QLineEdit(form); }, 0},
+        {"edit box in a plain container",
+         [](QWidget* form) -> QWidget* { return new QLineEdit(new QWidget(form)); }, 0},
+        {"button",
+         [](QWidget* form) -> QWidget* { return new QPushButton(QStringLiteral("OK"), form); }, 0},
+        {"track bar", [](QWidget* form) -> QWidget* { return new QSlider(Qt::Horizontal, form); },
+         0},
+        {"spin edit", [](QWidget* form) -> QWidget* { return new formkit::SpinEdit(form); }, 0},
+        {"log memo", [](QWidget* form) -> QWidget* { return new formkit::LogMemo(form); }, 0},
+        {"menu bar", [](QWidget* form) -> QWidget* { return new QMenuBar(form); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeForm form;
+        QWidget* control = c.make(&form);
+        control->setGeometry(10, 10, 80, 30);
+        if (QWidget* container = control->parentWidget(); container != &form) {
+            container->setGeometry(20, 20, 120, 60);
+        }
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        form.paints = 0;
+        control->repaint();
+        EXPECT_EQ(form.paints, c.paints);
+    }
+}
+
+// Uncovered, the window is painted anew where it was covered, not put back from a stored image.
+TEST(FormPaint, RunsWhenTheWindowSystemReportsAPartOfTheWindowExposed) {
+    ProbeForm form;
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    form.paints = 0;
+    const QRegion uncovered(20, 30, 50, 40);
+    QExposeEvent exposed(uncovered);
+    QCoreApplication::sendEvent(form.windowHandle(), &exposed);
+    EXPECT_EQ(form.paints, 1);
+    EXPECT_EQ(form.lastPainted, uncovered);
 }
 
 TEST(FormGeometry, OuterGeometryIncludesTheFrameOnceShown) {

@@ -98,7 +98,8 @@ TEST(LogMemo, AFailedSaveThrowsNamingTheFileAndLeavesTheOldFileAndTheLog) {
         EXPECT_EQ(contentsOf(c.path), before);
         EXPECT_EQ(memo.Lines(), QStringList(c.line));
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList("existing.txt"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList("existing.txt"));
 }
 
 TEST(LogMemo, ALineWithLineBreaksBecomesSeveralLines) {
@@ -155,7 +156,7 @@ formkit::LogMemo& memoOf(formkit::LogMemo& memo, int lines) {
 void expectRefusedForWantOfRoom(const QString& folder, const QString& reason) {
     const QString old = folder + QStringLiteral("/old.txt");
     const QByteArray oldBytes = "23 bytes of an old log\n";
-    const QStringList before = QDir(folder).entryList(QDir::Files);
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     formkit::LogMemo memo;
     memoOf(memo, 20); // about 1.4 kB: less than a write buffer holds
     const QStringList lines = memo.Lines();
@@ -165,7 +166,7 @@ void expectRefusedForWantOfRoom(const QString& folder, const QString& reason) {
         EXPECT_EQ(message, QStringLiteral("Не вдалося записати файл \"%1\": %2.")
                                .arg(QDir::toNativeSeparators(path), reason));
         EXPECT_EQ(contentsOf(old), oldBytes);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
         EXPECT_EQ(memo.Lines(), lines);
     }
 }

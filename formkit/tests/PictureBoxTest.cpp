@@ -42,26 +42,52 @@ TEST_F(PictureBoxTest, DrawsABmpFromTheCurrentFolderUnscaledFromTheTopLeft) {
     EXPECT_EQ(shown.pixelColor(5, 8), QColor(Qt::white));
 }
 
-TEST_F(PictureBoxTest, AFileThatCannotBeReadThrowsAndKeepsThePreviousPicture) {
+// A road picture as the car program has them: 249 x 281 pixels, 24 bits, 210,242 bytes.
+TEST_F(PictureBoxTest, AFileThatCannotBeReadThrowsNamingItsFullPathAndKeepsThePreviousPicture) {
     savePicture("1.bmp", Qt::red, QSize(4, 3), "BMP");
     savePicture("png.bmp", Qt::blue, QSize(4, 3), "PNG");
-    QFile text(QStringLiteral("text.bmp"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("not a picture");
-    text.close();
+    savePicture("road.bmp", Qt::green, QSize(249, 281), "BMP");
+    QFile road(QStringLiteral("road.bmp"));
+    ASSERT_EQ(road.size(), 210242);
+    ASSERT_TRUE(road.open(QIODevice::ReadOnly));
+    const QByteArray whole = road.readAll();
+    const auto writeFile = [](const char* name, const QByteArray& bytes) {
+        QFile file(QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    writeFile("text.bmp", "not a picture");
+    writeFile("cut100.bmp", whole.left(100));
+    writeFile("cut1.bmp", whole.left(whole.size() - 1));
 
+    struct Case {
+        const char* name;
+        const char* reason; // after the full path
+    };
+    const Case cases[] = {
+        {"9.bmp", ": такого файлу немає."},
+        {"text.bmp", "."},
+        {"png.bmp", "."},
+        {"cut100.bmp", ": файл обрізаний, у ньому 100 з 210242 байтів."},
+        {"cut1.bmp", ": файл обрізаний, у ньому 210241 з 210242 байтів."},
+    };
     formkit::PictureBox box;
     box.LoadFromFile(QStringLiteral("1.bmp"));
-    for (const char* name : {"9.bmp", "text.bmp", "png.bmp"}) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         try {
-            box.LoadFromFile(QString::fromUtf8(name));
+            box.LoadFromFile(QString::fromUtf8(c.name));
             ADD_FAILURE() << "loaded";
         } catch (const formkit::Error& error) {
-            EXPECT_TRUE(error.message().contains(QString::fromUtf8(name))) << error.what();
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Не вдалося прочитати малюнок з файлу \"%1\"%2")
+                          .arg(QDir::current().absoluteFilePath(QString::fromUtf8(c.name)),
+                               QString::fromUtf8(c.reason)));
         }
         EXPECT_EQ(box.Picture().pixelColor(0, 0), QColor(Qt::red));
     }
+    box.LoadFromFile(QStringLiteral("road.bmp"));
+    EXPECT_EQ(box.Picture().size(), QSize(249, 281));
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "formkit/AtomicFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+
+namespace formkit {
+
+// Lines written to a file in Windows-1251, each followed by CR LF, whole or not at all (through
+// AtomicFile). Each line is encoded into one reused buffer and written in pieces, so a long text
+// is never held a second time.
+//
+//     formkit::Windows1251Writer file(path);
+//     for (...) if (!file.WriteLine(line)) file.Fail(message);
+//     file.Commit();
+class Windows1251Writer {
+public:
+    // Throws Error when the code page is not available or the target cannot be written.
+    explicit Windows1251Writer(const QString& path);
+
+    // False, with nothing of the line written, when it has a character the code page lacks.
+    [[nodiscard]] bool WriteLine(QStringView line);
+    void Commit() { file_.Commit(); }
+    // Abandons the file and throws Error with `message`.
+    [[noreturn]] void Fail(const QString& message) { file_.Fail(message); }
+
+private:
+    QStringEncoder encoder_;
+    AtomicFile file_;
+    QByteArray encoded_;
+};
+
+} // namespace formkit
