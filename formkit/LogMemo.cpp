@@ -1,6 +1,5 @@
 #include "formkit/LogMemo.h"
 
-#include "formkit/Accessibility.h"
 #include "formkit/Windows1251Writer.h"
 
 #include <QAccessible>
@@ -56,7 +55,6 @@ enum class LogMemo::Move {
 };
 
 LogMemo::LogMemo(QWidget* parent) : QAbstractScrollArea(parent) {
-    InstallAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
