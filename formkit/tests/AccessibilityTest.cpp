@@ -31,6 +31,7 @@
 #include <climits>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -398,6 +399,32 @@ TEST(AccessibleTextControls, AnswerEveryBoundaryQueryAtEveryOffsetAndNeverHang) 
         line->setText(QString::fromUtf8(shown));
         EXPECT_EQ(pieceAt(*name, 0, QAccessible::WordBoundary), piece) << shown;
     }
+}
+
+TEST(AccessibleTextControls, LineEditsTellWhereEachCharacterIsDrawn) {
+    QWidget window;
+    window.resize(300, 80);
+    QLineEdit* line = formkit::controls::Edit(&window, "EdNazva", {10, 10, 200, 21}, "Taxi Ґанок");
+    formkit::SpinEdit* spin = formkit::controls::SpinEdit(&window, "SeA", {10, 40, 120, 22}, 0);
+    spin->SetText(QStringLiteral("-12345"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QObject* control : std::initializer_list<QObject*>{line, spin}) {
+        QAccessibleTextInterface* text = textOf(control);
+        ASSERT_NE(text, nullptr);
+        int previousRight = -1;
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            SCOPED_TRACE(testing::Message()
+                         << control->objectName().toStdString() << " " << offset);
+            const QRect drawn = text->characterRect(offset);
+            ASSERT_FALSE(drawn.isEmpty());
+            EXPECT_GE(drawn.left(), previousRight); // left to right, one after another
+            previousRight = drawn.right();
+            EXPECT_EQ(text->offsetAtPoint(drawn.topLeft() + QPoint(1, drawn.height() / 2)), offset);
+        }
+        EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
+    }
+    EXPECT_EQ(textOf(line)->offsetAtPoint(window.mapToGlobal(QPoint(250, 70))), -1);
 }
 
 // Where Qt's own rule at an offset loops: at the very end, for a word or a sentence that ends
