@@ -13,6 +13,8 @@
 #include "formkit/PictureBox.h"
 #include "formkit/ReadOnlyElement.h"
 #include "formkit/SpinEdit.h"
+#include "formkit/StringGrid.h"
+#include "formkit/StringGridAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -73,6 +75,12 @@ QAccessibleInterface* formkitInterface(const QString& className, QObject* object
     if (className == QLatin1String("QAbstractScrollArea")) {
         if (auto* memo = dynamic_cast<LogMemo*>(widget)) {
             return new LogMemoAccessible(memo);
+        }
+        return nullptr;
+    }
+    if (className == QLatin1String("QTableView")) {
+        if (auto* grid = dynamic_cast<StringGrid*>(widget)) {
+            return new detail::GridAccessible(grid);
         }
         return nullptr;
     }

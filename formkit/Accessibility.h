@@ -19,6 +19,8 @@ namespace formkit {
 // - a LogMemo is a read-only multi-line text whose value is its lines joined by LF; a reader
 //   walks it by characters, words, sentences and lines (QAccessibleTextInterface) and sees its
 //   caret and selection; appended lines and Clear are announced as text inserted and removed;
+// - a StringGrid is a table of its shown cells whose current cell reports the focus only while
+//   the focus is in the grid (StringGridAccessible.h);
 // - a row of dialog buttons is never focused beside the button that has the focus.
 // Installed once, after the application object exists (InitProgram does it).
 void InstallAccessibility();

@@ -84,10 +84,16 @@ public:
     // A data cell within the displayed size, or throws formkit::Error.
     void SetCurrentCell(int column, int row);
 
-    // Writes a block of cells from the current cell on: rows end at a line end (LF or CR LF; one
-    // at the very end ends the last row), cells within a row are separated by tabs. Rows may
-    // differ in length; a short row leaves the cells to its right as they were. Cells beyond the
-    // displayed size are written to the store like any other. Header cells are never written
+    // The last column and row a paste writes to: the largest grid the programs show has 1002 x
+    // 1002 cells, so a pasted cell beyond column or row 1001 can never be used.
+    static constexpr int kLastPastedCell = 1001;
+
+    // Writes a block of cells from the current cell on: rows end at a line end (CR LF, LF or a
+    // lone CR; one at the very end ends the last row), cells within a row are separated by tabs.
+    // Rows may differ in length; a short row leaves the cells to its right as they were. Cells
+    // beyond the displayed size are written to the store like any other, up to column and row
+    // kLastPastedCell; what lies beyond is skipped, and one message says how much was pasted
+    // ("Вставлено 1001 × 1001; решту пропущено": columns × rows). Header cells are never written
     // (the current cell is a data cell), and nothing is written without a current cell.
     void PasteText(const QString& text);
     // The selected block (or the current cell when nothing is selected) in the same form: cells

@@ -1,8 +1,10 @@
 // The string grid at the size of a 1000-point city: 1002 x 1002 cells, of which 1001 x 1001 =
-// 1,002,001 are data cells, written, read, pasted and copied. Run by hand:
+// 1,002,001 are data cells, written, read, pasted and copied, and a paste of far more. Run by
+// hand:
 //   build/<folder>/formkit/bench/formkit_grid_bench
 // The peak resident memory of the whole process is printed at the end.
 
+#include "formkit/Dialogs.h"
 #include "formkit/Program.h"
 #include "formkit/StringGrid.h"
 
@@ -174,24 +176,80 @@ void sendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers) {
     QApplication::sendEvent(&widget, &press);
 }
 
+// Ctrl+V at cell (1, 1) in every iteration, then the paint.
+void pasteAtTheFirstCell(benchmark::State& state, formkit::StringGrid& grid) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        sendKey(grid, Qt::Key_V, Qt::ControlModifier);
+        grid.repaint();
+    }
+}
+
 // Ctrl+V of 1,002,001 cells from the clipboard at cell (1, 1) of a shown 1002 x 1002 grid,
 // then the paint: the clipboard's text is read, split and written.
 void BM_GridPaste(benchmark::State& state) {
     auto grid = laidOutGrid();
     QGuiApplication::clipboard()->setText(spreadsheetBlock());
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid->SetCurrentCell(1, 1);
-        state.ResumeTiming();
-        sendKey(*grid, Qt::Key_V, Qt::ControlModifier);
-        grid->repaint();
-    }
+    pasteAtTheFirstCell(state, *grid);
     if (grid->CellUtf8(kSize - 1, kSize - 1).empty()) {
         state.SkipWithError("the paste did not reach the last cell");
     }
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_GridPaste)->Unit(benchmark::kMillisecond);
+
+// About 50 MB of clipboard text far beyond the largest grid, in three shapes: one row of 6.5
+// million cells, 25 million rows of one cell, and 3000 x 3000 cells.
+QString oversizedClipboard(int shape) {
+    // Built as UTF-16 straight away: the clipboard's text is all the memory a user's paste holds.
+    QString block;
+    switch (shape) {
+    case 0:
+        block.reserve(7 * 6'500'000);
+        for (int k = 0; k < 6'500'000; ++k) {
+            block += QLatin1String("123456\t"); // the last tab leaves one empty cell more
+        }
+        break;
+    case 1:
+        block.reserve(2 * 25'000'000);
+        for (int k = 0; k < 25'000'000; ++k) {
+            block += QLatin1String("5\n");
+        }
+        break;
+    default:
+        block.reserve(5 * 3000 * 3000 + 3000);
+        for (int row = 0; row < 3000; ++row) {
+            for (int column = 0; column < 3000; ++column) {
+                block += QLatin1String(column + 1 < 3000 ? "1234\t" : "1234\r\n");
+            }
+        }
+        break;
+    }
+    return block;
+}
+
+// Ctrl+V of an oversized clipboard at cell (1, 1) of a shown 1002 x 1002 grid, then the paint:
+// what fits up to column and row 1001 is written, the rest skipped. Run one shape a process for
+// its own peak memory: --benchmark_filter=BM_GridPasteOversized/1
+void BM_GridPasteOversized(benchmark::State& state) {
+    auto grid = laidOutGrid();
+    QGuiApplication::clipboard()->setText(oversizedClipboard(static_cast<int>(state.range(0))));
+    int messages = 0;
+    const formkit::BoxHook previous =
+        formkit::SetBoxHook([&](formkit::BoxKind, const QString&, const QString&) { ++messages; });
+    pasteAtTheFirstCell(state, *grid);
+    formkit::SetBoxHook(previous);
+    if (messages != static_cast<int>(state.iterations())) {
+        state.SkipWithError("a paste did not say what it left out");
+    }
+    // The text is ASCII: a character a byte.
+    state.counters["clipboard_MB"] =
+        static_cast<double>(QGuiApplication::clipboard()->text().size()) / 1e6;
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_GridPasteOversized)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Ctrl+C of all 1,002,001 data cells selected.
 void BM_GridCopy(benchmark::State& state) {
