@@ -1,5 +1,6 @@
 #include "formkit/LogMemo.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Windows1251Writer.h"
 
 #include <QAccessible>
@@ -55,6 +56,7 @@ enum class LogMemo::Move {
 };
 
 LogMemo::LogMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
