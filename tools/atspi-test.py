@@ -27,8 +27,6 @@ pyatspi.setTimeout(5000, 15000)
 
 POLL = 0.05
 failures = []
-# Faults of other parts, known and named; reported as expected failures until they are mended.
-expected_faults = {}
 
 
 def fail(what):
@@ -120,7 +118,7 @@ class Control:
     given is compared (a compiled pattern matches the whole text)."""
 
     def __init__(self, role, name, description=None, text=None, value=None, caret=None,
-                 focused=False, labelled_by=None, fault=None):
+                 focused=False, labelled_by=None):
         self.role = role
         self.name = name
         self.description = description
@@ -129,7 +127,6 @@ class Control:
         self.caret = caret
         self.focused = focused
         self.labelled_by = labelled_by
-        self.fault = fault  # a known fault of another part, reported and expected
 
     def __str__(self):
         return '%s "%s"' % (self.role, self.name)
@@ -185,17 +182,10 @@ def check_window(where, root, controls):
         fail('%s: a %s without a name (description "%s", text %r)'
              % (where, acc.getRoleName(), acc.description, text))
     # In the whole program, not only in this window: one focus for the reader to follow.
-    holders = [a for a in descendants(root.parent) if focused(a) and showing(a)]
-    names = ['%s "%s"' % (a.getRoleName(), a.name) for a in holders]
-    message = "%s: %d elements focused: %s" % (where, len(holders), names)
-    cells = [a for a in holders if a.getRoleName() == "table cell"]
-    if len(holders) == 1:
-        return
-    if len(holders) - len(cells) == 1:
-        expected_faults[message] = GRID_FOCUS
-        print("EXPECTED FAILURE (%s): %s" % (GRID_FOCUS, message), flush=True)
-    else:
-        fail(message)
+    holders = ['%s "%s"' % (a.getRoleName(), a.name)
+               for a in descendants(root.parent) if focused(a) and showing(a)]
+    if len(holders) != 1:
+        fail("%s: %d elements focused: %s" % (where, len(holders), holders))
 
 
 # The boundaries a reader walks a text by (Qt 6.4's bridge answers no granularity query).
@@ -267,13 +257,8 @@ class Program:
         self.errors.seek(0)
         said = self.errors.read().decode("utf-8", "replace").splitlines()
         for line, count in sorted(collections.Counter(said).items()):
-            message = "%s said %d× on its error output: %s" % (self.name, count, line)
-            fault = next((f for pattern, f in KNOWN_WARNINGS.items() if pattern in line), None)
-            if fault is not None:
-                expected_faults[message] = fault
-                print("EXPECTED FAILURE (%s): %s" % (fault, message), flush=True)
-            elif not any(pattern in line for pattern in HARMLESS_WARNINGS):
-                fail(message)
+            if not any(pattern in line for pattern in HARMLESS_WARNINGS):
+                fail("%s said %d× on its error output: %s" % (self.name, count, line))
 
 
 def xdotool(*args):
@@ -346,13 +331,8 @@ class Events:
 
 
 DIGITS = re.compile(r"-?\d+")
-GRID_FOCUS = "the grid keeps a focused cell while another control has the focus"
-LOG_EVENTS = "the log announces only the line that took the focus"
-# What a program may say on its error output: a known fault of another part, or noise of the
-# platform that is no fault of the programs. Anything else fails the test.
-KNOWN_WARNINGS = {
-    "QAccessibleTable::child: Invalid index": "the grid reports a cell beyond its table",
-}
+# What a program may say on its error output: noise of the platform that is no fault of the
+# programs. Anything else fails the test.
 HARMLESS_WARNINGS = [
     "QStandardPaths: XDG_RUNTIME_DIR",
 ]
@@ -437,11 +417,10 @@ def dispatchsim(build):
         settle("the points typed", lambda: text_of(find(work, "spin button", "в пункт:"))[0] == "2"
                and text_of(point_a())[0] == "1")
         click(find(work, "push button", "Підтвердити"))
-        heard = lambda: events.heard("object:text-changed:insert", "Лог", "Прийнято замовлення")
-        if not poll(heard):
-            message = "dispatchsim, log: the confirmed order's line was not heard as inserted"
-            expected_faults[message] = LOG_EVENTS
-            print("EXPECTED FAILURE (%s): %s" % (LOG_EVENTS, message), flush=True)
+        if not poll(lambda: events.heard("object:text-changed:insert", "Лог",
+                                          "Прийнято замовлення")):
+            fail("dispatchsim, log: the confirmed order's line was not heard as inserted (%s)"
+                 % events.seen())
 
         # What is typed is heard as typed, with the caret after it; a number out of range is
         # reported as shown.
@@ -601,8 +580,6 @@ def main():
     server.terminate()
     server.wait()
     os.close(server.display_pipe)
-    for message, fault in expected_faults.items():
-        print("expected failure, %s: %s" % (fault, message))
     if failures:
         print("atspi-test: %d failures" % len(failures))
         return 1
