@@ -1,11 +1,11 @@
-# vs_add_test(<name> LABEL model|window SOURCES <file>... LIBRARIES <target>...
+# vs_add_test(<name> LABEL model|window|cli SOURCES <file>... LIBRARIES <target>...
 #             [WORKING_DIRECTORY <dir>])
 # A GoogleTest executable whose tests CTest discovers, labelled by kind. Window tests run on
 # Qt's offscreen platform (their main also chooses it when no display is set).
 function(vs_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;WORKING_DIRECTORY" "SOURCES;LIBRARIES")
-  if(NOT arg_LABEL MATCHES "^(model|window)$")
-    message(FATAL_ERROR "vs_add_test(${name}): LABEL must be model or window")
+  if(NOT arg_LABEL MATCHES "^(model|window|cli)$")
+    message(FATAL_ERROR "vs_add_test(${name}): LABEL must be model, window or cli")
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} project_cfg)

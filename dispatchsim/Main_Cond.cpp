@@ -1,19 +1,33 @@
 #include "Main_Cond.h"
 
+#include "GridColumns.h"
+#include "HelpMenu.h"
 #include "PrkWrk.h"
 
+#include "files/CityFile.h"
+#include "files/StartCheck.h"
+#include "formkit/AtomicFile.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
+#include "formkit/Error.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "model/RandomDistances.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstddef>
@@ -33,8 +47,25 @@ namespace {
 
 // The largest city and fleet the windows take: the grid of a 1000-point city already holds a
 // million distances.
-constexpr int kMaxPoints = 1000;
-constexpr int kMaxCars = 10000;
+constexpr int kMaxPoints = kMaxCityPoints;
+constexpr int kMaxCars = kMaxCityCars;
+
+const QString kTitle = QStringLiteral("Настройка конфігурацій");
+const QString kCityFilter = QStringLiteral("Міста dispatchsim (*.city.json);;Усі файли (*)");
+constexpr int kRecentCities = 5;
+
+// The standard place of the program's settings (QStandardPaths, so that tests never touch the
+// user's own).
+QSettings programSettings() {
+    return QSettings(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                         .filePath(QStringLiteral("vehiclesims/dispatchsim.conf")),
+                     QSettings::IniFormat);
+}
+
+// A name typed without an extension gets the city files' one.
+QString withCitySuffix(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1String(kCityFileSuffix) : path;
+}
 
 } // namespace
 
@@ -86,7 +117,40 @@ TForm1::TForm1() : timeSource(SystemClock()) {
     formkit::onClick(BtRun, [this] { BtRunClick(); });
     formkit::onClick(BtExit, [this] { BtExitClick(); });
 
+    MainMenu = MenuBar();
+    MnFile = MainMenu->addMenu(QStringLiteral("Файл"));
+    MnOpen = MnFile->addAction(QStringLiteral("Відкрити місто…"));
+    MnOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    MnSave = MnFile->addAction(QStringLiteral("Зберегти місто"));
+    MnSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    MnSaveAs = MnFile->addAction(QStringLiteral("Зберегти місто як…"));
+    MnSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    MnRecent = MnFile->addMenu(QStringLiteral("Недавні міста"));
+    MnFile->addSeparator();
+    MnExit = MnFile->addAction(QStringLiteral("Вийти"));
+    MnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    MnHelp = AddHelpMenu(MainMenu, this);
+    const auto onTriggered = [this](QAction* action, void (TForm1::*handler)()) {
+        QObject::connect(action, &QAction::triggered, this, [this, handler] {
+            formkit::guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    onTriggered(MnOpen, &TForm1::MnOpenClick);
+    onTriggered(MnSave, &TForm1::MnSaveClick);
+    onTriggered(MnSaveAs, &TForm1::MnSaveAsClick);
+    onTriggered(MnExit, &TForm1::BtExitClick);
+    fillRecentMenu();
+
+    // A change to an open city marks the title; the window's own writes do not.
+    for (QLineEdit* field : {EdNazva, SeCountAvto->findChild<QLineEdit*>(),
+                             SeMoney->findChild<QLineEdit*>(), SeCount->findChild<QLineEdit*>()}) {
+        QObject::connect(field, &QLineEdit::textChanged, this, [this] { noteChange(); });
+    }
+    QObject::connect(Sg->model(), &QAbstractItemModel::dataChanged, this, [this] { noteChange(); });
+
     SetOuterGeometry(273, 131, 479, 501);
+    // Resizable, but never so small that the buttons are cut off.
+    setMinimumSize(size());
 }
 
 TForm1::~TForm1() = default;
@@ -95,18 +159,26 @@ void TForm1::SetTimeSource(TimeSource source) {
     timeSource = std::move(source);
 }
 
-void TForm1::FormActivate() {
-    const int n = SeCount->Value();
-    formkit::StringGrid::BulkUpdate update(*Sg);
-    Sg->SetColCount(n + 2);
-    Sg->SetRowCount(n + 2);
-    Sg->SetCellUtf8(0, 1, "База");
-    Sg->SetCellUtf8(1, 0, "База");
-    for (int i = 0; i < n; ++i) {
-        const std::string number = std::to_string(i + 1);
-        Sg->SetCellUtf8(0, i + 2, number);
-        Sg->SetCellUtf8(i + 2, 0, number);
+void TForm1::layOutGrid() {
+    const bool wasWriting = std::exchange(writingOwnControls, true);
+    {
+        const int n = SeCount->Value();
+        formkit::StringGrid::BulkUpdate update(*Sg);
+        Sg->SetColCount(n + 2);
+        Sg->SetRowCount(n + 2);
+        Sg->SetCellUtf8(0, 1, "База");
+        Sg->SetCellUtf8(1, 0, "База");
+        for (int i = 0; i < n; ++i) {
+            const std::string number = std::to_string(i + 1);
+            Sg->SetCellUtf8(0, i + 2, number);
+            Sg->SetCellUtf8(i + 2, 0, number);
+        }
     }
+    writingOwnControls = wasWriting;
+}
+
+void TForm1::FormActivate() {
+    layOutGrid();
     if (cellToSelectColumn >= 1 && cellToSelectColumn < Sg->ColCount() && cellToSelectRow >= 1 &&
         cellToSelectRow < Sg->RowCount()) {
         Sg->SetCurrentCell(cellToSelectColumn, cellToSelectRow);
@@ -140,21 +212,13 @@ void TForm1::BtRandomClick() {
 }
 
 void TForm1::BtRunClick() {
-    // The counts as typed: a number beyond a field's range is refused below, never cut to it.
-    const std::int64_t n = SeCount->TypedValue().value_or(0);
-    // A negative count examines no cell; one beyond the range the cells of the largest city.
-    const int lastCell = static_cast<int>(std::clamp<std::int64_t>(n, -1, kMaxPoints)) + 1;
-    bool failed = false;
-    failed |= EdNazva->text().isEmpty();
-    failed |= n == 0;
-    failed |= SeCountAvto->TypedValue().value_or(0) == 0;
-    failed |= Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
-    if (failed) {
-        formkit::ShowMessage(this, QStringLiteral("Впевніться що всі дані введені вірно!"));
-        return;
-    }
-    if (const QString refusal = formkit::OutOfRangeMessages(
-            {{SeCountAvto, Label2->text()}, {SeMoney, Label4->text()}, {SeCount, Label3->text()}});
+    // The counts as typed: a number beyond a field's range is refused, never cut to it.
+    const auto anyCellEmpty = [this](int lastCell) {
+        return Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
+    };
+    // The largest counts are the fields' own bounds.
+    if (const QString refusal =
+            StartRefusal(Fields(), anyCellEmpty, {SeCountAvto->MaxValue(), SeCount->MaxValue()});
         !refusal.isEmpty()) {
         formkit::ShowMessage(this, refusal);
         return;
@@ -167,6 +231,157 @@ void TForm1::BtRunClick() {
 
 void TForm1::BtExitClick() {
     Close();
+}
+
+CityFields TForm1::Fields() const {
+    return CityFields{EdNazva->text(), SeCountAvto->Text(), SeMoney->Text(), SeCount->Text()};
+}
+
+void TForm1::noteChange() {
+    if (!writingOwnControls && !cityPath.isEmpty()) {
+        setWindowModified(true);
+    }
+}
+
+void TForm1::setCityPath(const QString& path) {
+    cityPath = path;
+    SetCaption(path.isEmpty()
+                   ? kTitle
+                   : QStringLiteral("%1 — %2[*]").arg(kTitle, QFileInfo(path).fileName()));
+    setWindowModified(false);
+}
+
+bool TForm1::mayDropChanges() {
+    if (cityPath.isEmpty() || !isWindowModified()) {
+        return true;
+    }
+    switch (formkit::AskYesNoCancel(this, QStringLiteral("Зберегти зміни?"))) {
+    case formkit::Answer::Yes:
+        return saveCity(cityPath);
+    case formkit::Answer::No:
+        return true;
+    case formkit::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TForm1::FormCloseQuery() {
+    return mayDropChanges();
+}
+
+void TForm1::showCity(const CityText& city) {
+    const bool wasWriting = std::exchange(writingOwnControls, true);
+    EdNazva->setText(city.fields.name);
+    SeCountAvto->SetText(city.fields.cars);
+    SeMoney->SetText(city.fields.fee);
+    SeCount->SetText(city.fields.points);
+    {
+        // Every cell a city can have is written: the file's, and empty ones where an earlier city
+        // left text, so that no cell of it shows up when the point count is raised.
+        constexpr int kLastCell = kMaxPoints + 1;
+        const std::vector<std::string_view> empty(static_cast<std::size_t>(kLastCell));
+        std::vector<std::string_view> column(static_cast<std::size_t>(city.Side()));
+        formkit::StringGrid::BulkUpdate update(*Sg);
+        for (int c = 1; c <= kLastCell; ++c) {
+            if (c <= city.Side()) {
+                city.ReadColumn(c, 1, column);
+                Sg->SetColumnUtf8(c, 1, column);
+                Sg->SetColumnUtf8(c, city.Side() + 1,
+                                  std::span(empty).first(std::size_t(kLastCell - city.Side())));
+            } else {
+                Sg->SetColumnUtf8(c, 1, empty);
+            }
+        }
+    }
+    layOutGrid();
+    writingOwnControls = wasWriting;
+}
+
+bool TForm1::OpenCity(const QString& path) {
+    if (!mayDropChanges()) {
+        return false;
+    }
+    CityText city;
+    try {
+        city = ReadCityFile(path);
+    } catch (const formkit::Error& error) {
+        formkit::ShowMessage(this, error.message());
+        return false;
+    }
+    showCity(city);
+    const QString opened = QFileInfo(path).absoluteFilePath();
+    setCityPath(opened);
+    noteRecent(opened);
+    formkit::NoteSaved(opened); // the next dialog opens where the city came from
+    return true;
+}
+
+bool TForm1::saveCity(const QString& path) {
+    try {
+        WriteCityFile(path, Fields(), GridColumns(*Sg));
+    } catch (const formkit::Error& error) {
+        formkit::ShowError(this, error.message());
+        return false;
+    }
+    const QString saved = QFileInfo(path).absoluteFilePath();
+    setCityPath(saved);
+    noteRecent(saved);
+    formkit::NoteSaved(saved);
+    return true;
+}
+
+void TForm1::MnOpenClick() {
+    if (const std::optional<QString> path = formkit::RunOpenDialog(this, kCityFilter)) {
+        OpenCity(*path);
+    }
+}
+
+void TForm1::MnSaveClick() {
+    if (cityPath.isEmpty()) {
+        MnSaveAsClick();
+        return;
+    }
+    saveCity(cityPath);
+}
+
+void TForm1::MnSaveAsClick() {
+    const QString suggested = cityPath.isEmpty() ? EdNazva->text() + QLatin1String(kCityFileSuffix)
+                                                 : QFileInfo(cityPath).fileName();
+    if (const std::optional<QString> path = formkit::RunSaveDialog(this, kCityFilter, suggested)) {
+        saveCity(withCitySuffix(*path));
+    }
+}
+
+QStringList TForm1::RecentCities() const {
+    return programSettings().value(QStringLiteral("RecentCities")).toStringList();
+}
+
+void TForm1::noteRecent(const QString& path) {
+    QStringList recent = RecentCities();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentCities) {
+        recent.removeLast();
+    }
+    QSettings settings = programSettings();
+    settings.setValue(QStringLiteral("RecentCities"), recent);
+    settings.sync();
+    fillRecentMenu();
+}
+
+void TForm1::fillRecentMenu() {
+    MnRecent->clear();
+    const QStringList recent = RecentCities();
+    for (const QString& path : recent) {
+        QString shown = formkit::ShownPath(path);
+        QAction* action = MnRecent->addAction(shown.replace(u'&', QLatin1String("&&")));
+        // A city that is gone stays in the list, shown as such, until five newer ones push it out.
+        action->setEnabled(QFileInfo(path).isFile());
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, path] { formkit::guarded([this, path] { OpenCity(path); }); });
+    }
+    MnRecent->setEnabled(!recent.isEmpty());
 }
 
 } // namespace dispatchsim

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "files/CityText.h"
 #include "formkit/Form.h"
 #include "model/SeededDraws.h"
 
+#include <QString>
+#include <QStringList>
+
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace formkit {
@@ -17,6 +24,9 @@ namespace dispatchsim {
 
 // The configuration window "Настройка конфігурацій", the program's main window. Its controls are
 // the fleet's settings: the operation window reads them straight from here whenever a run starts.
+// The menu "Файл" keeps a city in a file: while one is open its name stands in the title, with
+// Qt's modified mark after a change, and leaving asks whether to save it. With no file open the
+// window behaves as it always has.
 class TForm1 : public formkit::Form {
 public:
     TForm1();
@@ -33,6 +43,22 @@ public:
     void BtRandomClick();
     void BtRunClick();
     void BtExitClick();
+    // The menu's handlers.
+    void MnOpenClick();
+    void MnSaveClick();
+    void MnSaveAsClick();
+
+    // Shows the city of a file exactly as if it had been typed: the fields, the grid laid out for
+    // its point count, every cell. A file that cannot be read is refused with one message and
+    // the window keeps what it showed. Unsaved changes to the open file are asked about first.
+    // Returns whether the city was opened.
+    bool OpenCity(const QString& path);
+    // The open city file, or empty.
+    const QString& CityPath() const { return cityPath; }
+    // The fields' texts as they stand.
+    CityFields Fields() const;
+    // The cities last opened or saved, newest first, at most five; kept between runs.
+    QStringList RecentCities() const;
 
     // The controls, by their layout names.
     QGroupBox* GroupBox1;
@@ -51,12 +77,34 @@ public:
     QPushButton* BtRandom;
     QPushButton* BtRun;
     QPushButton* BtExit;
+    QMenuBar* MainMenu;
+    QMenu* MnFile;
+    QAction* MnOpen;
+    QAction* MnSave;
+    QAction* MnSaveAs;
+    QMenu* MnRecent;
+    QAction* MnExit;
+    QMenu* MnHelp;
 
 protected:
     // Lays the grid out for the point count SeCount holds: headers only, data cells untouched.
     void FormActivate() override;
+    // With unsaved changes to an open city: "Зберегти зміни?"
+    bool FormCloseQuery() override;
 
 private:
+    void layOutGrid();
+    void showCity(const CityText& city);
+    bool saveCity(const QString& path);
+    // Whether the window may go on to drop the open city's unsaved changes.
+    bool mayDropChanges();
+    void setCityPath(const QString& path);
+    void noteRecent(const QString& path);
+    void fillRecentMenu();
+    void noteChange();
+
+    bool writingOwnControls = false; // the window's own writes are no user's change
+    QString cityPath;
     TimeSource timeSource;
     int cellToSelectColumn = -1;
     int cellToSelectRow = -1;

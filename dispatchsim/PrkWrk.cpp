@@ -1,6 +1,10 @@
 #include "PrkWrk.h"
 
+#include "ChartWindow.h"
+#include "GridColumns.h"
+#include "HelpMenu.h"
 #include "Main_Cond.h"
+#include "RunFiles.h"
 
 #include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
@@ -11,13 +15,21 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
+#include "model/OrdersCsv.h"
 #include "model/RunBuildError.h"
+#include "model/StatisticsCsv.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,18 +49,32 @@ QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The configuration window's grid as the run's build reads it, straight from its cell store.
-class GridColumns final : public CellColumns {
-public:
-    explicit GridColumns(const formkit::StringGrid& grid) : grid(grid) {}
-
-    void ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const override {
-        grid.ReadColumnUtf8(column, firstRow, texts);
-    }
-
-private:
-    const formkit::StringGrid& grid;
+// A speed: the timer's interval and the simulated minutes of each of its ticks; 0 minutes runs
+// as many minutes as fit into a slice of wall time, after which the event loop answers the
+// user and repaints before the next slice.
+struct SpeedKind {
+    const char* caption;
+    int interval;
+    int minutes;
 };
+const SpeedKind kSpeeds[] = {
+    {"Швидкість ×1", 1000, 1},  {"Швидкість ×10", 100, 1}, {"Швидкість ×60", 50, 3},
+    {"Швидкість ×600", 50, 30}, {"Якнайшвидше", 1, 0},
+};
+// A slice well within the 50 ms in which a click must be answered, with room for a repaint of
+// the log and the chart between two slices (about 35 ms from one turn of the event loop to the
+// next with 20 ms slices, a day of 10,000 cars; dispatchsim_operation_bench).
+constexpr std::int64_t kSliceMilliseconds = 15;
+// The chart's redraws at the fastest speed, at most ten a second: a redraw costs several
+// milliseconds that the run would otherwise have.
+constexpr std::int64_t kChartPauseMilliseconds = 100;
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Усі файли (*)");
+
+std::int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -99,6 +125,43 @@ TForm2::TForm2() {
 
     Timer = new formkit::Timer(this);
     Timer->SetHandler([this] { TimerTimer(); });
+    wallClock = SteadyMilliseconds;
+
+    MnSimulation = new QMenu(QStringLiteral("Симуляція"), this);
+    MnSimulation->setObjectName(QStringLiteral("MnSimulation"));
+    const auto item = [this](const char* name, const char* caption, auto handler) {
+        QAction* action = MnSimulation->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        QObject::connect(action, &QAction::triggered, this,
+                         [handler] { formkit::guarded(handler); });
+        // The shortcuts work wherever the focus is in the window, menu open or not.
+        addAction(action);
+        return action;
+    };
+    MnPause = item("MnPause", "Пауза", [this] { MnPauseClick(); });
+    MnPause->setCheckable(true);
+    MnPause->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)});
+    MnSimulation->addSeparator();
+    auto* speeds = new QActionGroup(this);
+    for (int i = 0; i < static_cast<int>(MnSpeed.size()); ++i) {
+        const std::string name = "MnSpeed" + std::to_string(i);
+        QAction* action = item(name.c_str(), kSpeeds[i].caption, [this, i] { MnSpeedClick(i); });
+        action->setCheckable(true);
+        speeds->addAction(action);
+        MnSpeed[static_cast<std::size_t>(i)] = action;
+    }
+    MnSpeed[0]->setChecked(true);
+    MnSimulation->addSeparator();
+    MnAutoOrders = item("MnAutoOrders", "Автоматичні замовлення…", [this] { MnAutoOrdersClick(); });
+    MnOrdersFromFile =
+        item("MnOrdersFromFile", "Замовлення з файлу…", [this] { MnOrdersFromFileClick(); });
+    MnSaveOrders = item("MnSaveOrders", "Зберегти замовлення…", [this] { MnSaveOrdersClick(); });
+    MnSimulation->addSeparator();
+    MnChart = item("MnChart", "Графік роботи", [this] { MnChartClick(); });
+    MnExportStatistics =
+        item("MnExportStatistics", "Експорт статистики…", [this] { MnExportStatisticsClick(); });
+    Chart = std::make_unique<ChartWindow>(Fleet);
+    AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
 
     TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
 
@@ -127,13 +190,21 @@ TForm2::TForm2() {
     formkit::onClick(BtSave, [this] { BtSaveClick(); });
     formkit::onClick(BtClear, [this] { BtClearClick(); });
 
+    // Above the client area, whose controls keep their places.
+    MainMenu = MenuBar();
+    MainMenu->addMenu(MnSimulation);
+    MnHelp = AddHelpMenu(MainMenu, this);
+
     EnableOrders(false);
     SetOuterGeometry(342, 130, 518, 430);
+    setMinimumSize(size()); // resizable, but never so small that the buttons are cut off
 }
 
 TForm2::~TForm2() = default;
 
 void TForm2::FormActivate() {
+    simulation.reset();
+    ticking = false;
     Memo->Clear();
     Fleet.reset();
     ShowStatistics(FleetRun::initialStatistics());
@@ -153,7 +224,12 @@ void TForm2::FormActivate() {
         throw;
     }
     EnableOrders(true);
-    Timer->SetEnabled(true);
+    simulation.emplace(Fleet);
+    StartAutoOrders();
+    ConfirmDueNow();
+    ticking = true;
+    UpdateTimer();
+    FollowChart(true);
 }
 
 void TForm2::FormClose() {
@@ -194,6 +270,7 @@ void TForm2::BtNoClick() {
 }
 
 void TForm2::BtExitClick() {
+    ticking = false;
     Timer->SetEnabled(false);
     Close();
 }
@@ -212,13 +289,85 @@ void TForm2::BtSaveClick() {
 }
 
 void TForm2::TimerTimer() {
-    Fleet.tick(tickReport);
-    controls::SetCaption(LbM, tickReport.LbM);
-    controls::SetCaption(LbH, tickReport.LbH);
-    for (const std::string& line : tickReport.log) {
-        Memo->AppendLine(FromUtf8(line));
+    if (paused) {
+        return;
+    }
+    const SpeedKind& kind = kSpeeds[speed];
+    const std::int64_t start = kind.minutes == 0 ? wallClock() : 0;
+    for (int minute = 1;; ++minute) {
+        if (simulation) {
+            simulation->Advance(tickReport);
+        } else {
+            Fleet.tick(tickReport);
+        }
+        const bool last =
+            kind.minutes > 0 ? minute >= kind.minutes : wallClock() - start >= kSliceMilliseconds;
+        // The clock as each tick leaves it, before the tick's lines; between the minutes of one
+        // turn nobody sees it.
+        if (last) {
+            controls::SetCaption(LbM, tickReport.LbM);
+            controls::SetCaption(LbH, tickReport.LbH);
+        }
+        AppendLog(tickReport.log);
+        if (last) {
+            break;
+        }
     }
     ShowStatistics(tickReport.statistics);
+    FollowChart(false);
+}
+
+void TForm2::MnPauseClick() {
+    paused = MnPause->isChecked();
+    UpdateTimer();
+    FollowChart(true);
+}
+
+void TForm2::MnSpeedClick(int chosen) {
+    speed = chosen;
+    MnSpeed[static_cast<std::size_t>(chosen)]->setChecked(true);
+    Timer->SetInterval(kSpeeds[chosen].interval);
+}
+
+void TForm2::MnAutoOrdersClick() {
+    const std::optional<AutoOrders> chosen = AutoOrdersForm->Ask(autoOrders);
+    if (!chosen) {
+        return;
+    }
+    autoOrders = *chosen;
+    StartAutoOrders();
+    ConfirmDueNow();
+}
+
+void TForm2::MnOrdersFromFileClick() {
+    const std::optional<QString> fileName = formkit::RunOpenDialog(this, kCsvFilter);
+    if (!fileName || !simulation) {
+        return;
+    }
+    const std::string text = ReadWholeFile(*fileName);
+    std::vector<PlacedOrder> orders;
+    try {
+        orders = ParseOrdersCsv(text, Fleet.GetDisp().GetCountPoint());
+    } catch (const OrdersCsvError& error) {
+        formkit::ShowMessage(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    simulation->SetSchedule(std::move(orders));
+    ConfirmDueNow();
+}
+
+void TForm2::MnSaveOrdersClick() {
+    SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
+                      [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
+}
+
+void TForm2::MnChartClick() {
+    Chart->Show();
+}
+
+void TForm2::MnExportStatisticsClick() {
+    SaveThroughDialog(this, kCsvFilter, QStringLiteral("статистика.csv"),
+                      [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
 }
 
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
@@ -232,6 +381,51 @@ void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
 void TForm2::EnableOrders(bool enabled) {
     BtAddZ->setEnabled(enabled);
     BtYes->setEnabled(enabled);
+    MnAutoOrders->setEnabled(enabled);
+    MnOrdersFromFile->setEnabled(enabled);
+}
+
+void TForm2::AppendLog(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        Memo->AppendLine(FromUtf8(line));
+    }
+}
+
+void TForm2::ConfirmDueNow() {
+    std::vector<std::string> lines;
+    simulation->ConfirmDue(lines);
+    AppendLog(lines);
+}
+
+void TForm2::StartAutoOrders() {
+    if (autoOrders.perHour == 0) {
+        simulation->SetGenerator(std::nullopt);
+        return;
+    }
+    const int points = Fleet.GetDisp().GetCountPoint();
+    if (points < 2) {
+        simulation->SetGenerator(std::nullopt);
+        formkit::ShowMessage(this, QStringLiteral("Автоматичним замовленням потрібні щонайменше "
+                                                  "два пункти"));
+        return;
+    }
+    simulation->SetGenerator(OrderGenerator(autoOrders.seed, autoOrders.perHour, points));
+}
+
+void TForm2::UpdateTimer() {
+    Timer->SetEnabled(ticking && !paused);
+}
+
+void TForm2::FollowChart(bool always) {
+    if (!Chart->isVisible()) {
+        return;
+    }
+    const std::int64_t now = wallClock();
+    if (!always && kSpeeds[speed].minutes == 0 && now - chartFollowedAt < kChartPauseMilliseconds) {
+        return;
+    }
+    chartFollowedAt = now;
+    Chart->Follow();
 }
 
 } // namespace dispatchsim

@@ -1,11 +1,25 @@
 #pragma once
 
+#include "AutoOrdersDialog.h"
+
 #include "formkit/Form.h"
 #include "model/FleetRun.h"
+#include "model/Simulation.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace formkit {
@@ -16,9 +30,14 @@ class Timer;
 
 namespace dispatchsim {
 
+class ChartWindow;
+
 // The operation window: one run of the fleet from its activation until it closes. It shows the
 // clock and the statistics, takes orders through the order panel and keeps the log. Its
-// handlers read the controls, call the run and write what the run returns.
+// handlers read the controls, call the run and write what the run returns. The menu
+// "Симуляція" pauses the clock, sets its speed, brings orders by themselves or from a file, and
+// saves the run's orders, chart and statistics; with none of it used the window runs one
+// simulated minute a second, as it always has.
 class TForm2 : public formkit::Form {
 public:
     TForm2();
@@ -32,6 +51,18 @@ public:
     void BtClearClick();
     void BtSaveClick();
     void TimerTimer();
+    void MnPauseClick();
+    void MnSpeedClick(int speed); // an index into MnSpeed
+    void MnAutoOrdersClick();
+    void MnOrdersFromFileClick();
+    void MnSaveOrdersClick();
+    void MnChartClick();
+    void MnExportStatisticsClick();
+
+    // Milliseconds of a steady clock: how the fastest speed bounds the minutes it runs between
+    // two turns of the event loop. Tests hand in a clock of their own.
+    using WallClock = std::function<std::int64_t()>;
+    void SetWallClock(WallClock clock) { wallClock = std::move(clock); }
 
     // The controls, by their layout names.
     QGroupBox* GroupBox1;
@@ -64,6 +95,21 @@ public:
     QPushButton* BtClear;
     formkit::Timer* Timer;
 
+    // The menu bar: "Симуляція" and "Довідка".
+    QMenuBar* MainMenu;
+    QMenu* MnSimulation;
+    QAction* MnPause;
+    // "Швидкість ×1" (the default), ×10, ×60, ×600 and "Якнайшвидше".
+    std::array<QAction*, 5> MnSpeed;
+    QAction* MnAutoOrders;
+    QAction* MnOrdersFromFile;
+    QAction* MnSaveOrders;
+    QAction* MnChart;
+    QAction* MnExportStatistics;
+    QMenu* MnHelp;
+    std::unique_ptr<ChartWindow> Chart;
+    std::unique_ptr<AutoOrdersDialog> AutoOrdersForm;
+
 protected:
     // Starts a run from the configuration window's settings.
     void FormActivate() override;
@@ -74,8 +120,24 @@ private:
     void ShowStatistics(const StatisticsCaptions& captions);
     // Orders are taken only while a run is built, so none reaches an earlier run.
     void EnableOrders(bool enabled);
+    void AppendLog(const std::vector<std::string>& lines);
+    // The orders that have become due at the current minute, confirmed and logged now.
+    void ConfirmDueNow();
+    void StartAutoOrders();
+    // The clock runs while a run is ticking and the pause is off.
+    void UpdateTimer();
+    // The chart, when it is shown, follows the run; `always` even within its pause between
+    // redraws at the fastest speed.
+    void FollowChart(bool always);
 
     TickReport tickReport; // kept from tick to tick, so that its lines' storage serves again
+    std::optional<Simulation> simulation; // while a run is built
+    AutoOrders autoOrders;                // kept for every later run, so that a run can be repeated
+    int speed = 0;
+    bool ticking = false; // the run's clock goes on (between the start and "Вийти")
+    bool paused = false;
+    WallClock wallClock;
+    std::int64_t chartFollowedAt = 0;
 };
 
 extern TForm2* Form2;

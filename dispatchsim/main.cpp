@@ -1,13 +1,27 @@
 #include "Main_Cond.h"
 #include "PrkWrk.h"
 #include "ProgramIcon.h"
+#include "cli/CommandLine.h"
 
 #include "formkit/Program.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 int main(int argc, char** argv) {
+    // `dispatchsim --run ...`, --help and --version need no display: no window is made for them.
+    if (dispatchsim::IsCommandLineRun(argc, argv)) {
+        return dispatchsim::RunCommandLine(argc, argv);
+    }
     // Form1 first: it is the main window, shown at start; Form2 stays hidden until a run starts.
     return formkit::runProgram(argc, argv, "dispatchsim", dispatchsim::DrawProgramIcon, [] {
         dispatchsim::Form1 = formkit::CreateForm<dispatchsim::TForm1>();
         dispatchsim::Form2 = formkit::CreateForm<dispatchsim::TForm2>();
+        // `dispatchsim FILE` opens a city; a bad one is refused with its message and the window
+        // starts empty, as without a file.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() > 1) {
+            dispatchsim::Form1->OpenCity(arguments.at(1));
+        }
     });
 }

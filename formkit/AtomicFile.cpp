@@ -89,6 +89,11 @@ QString ShownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+QString FileErrorReason(int error) {
+    const QString reason = reasonFor(error);
+    return reason.isEmpty() ? QString::fromUtf8("невідома помилка") : reason;
+}
+
 AtomicFile::AtomicFile(const QString& path) : path(path), target(QFile::encodeName(path)) {
     // The file a symlink names is the one replaced; the link stays.
     struct stat existing {};

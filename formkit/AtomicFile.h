@@ -60,4 +60,8 @@ private:
 // The path as the user's platform writes it, for messages.
 QString ShownPath(const QString& path);
 
+// Why a file could not be written, in Ukrainian, for an errno value: for writers that do their
+// own system calls ("немає місця на пристрої").
+QString FileErrorReason(int error);
+
 } // namespace formkit

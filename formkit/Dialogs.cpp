@@ -2,7 +2,9 @@
 
 #include "formkit/Accessibility.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,6 +30,16 @@ BoxHook& boxHook() {
 SaveDialogHook& saveDialogHook() {
     static SaveDialogHook hook;
     return hook;
+}
+
+// The hooks of the open dialog and the question box.
+struct Hooks {
+    OpenDialogHook openDialog;
+    QuestionHook question;
+};
+Hooks& hooks() {
+    static Hooks installed;
+    return installed;
 }
 
 QString& lastSaveFolder() {
@@ -97,6 +109,58 @@ std::optional<QString> RunSaveDialog(QWidget* parent) {
     return fileName;
 }
 
+std::optional<QString> RunSaveDialog(QWidget* parent, const QString& filter,
+                                     const QString& suggestedName) {
+    if (const SaveDialogHook& hook = saveDialogHook()) {
+        const SaveDialogHook running = hook;
+        return running(lastSaveFolder());
+    }
+    const QString start =
+        lastSaveFolder().isEmpty() ? suggestedName : QDir(lastSaveFolder()).filePath(suggestedName);
+    const QString fileName =
+        QFileDialog::getSaveFileName(ownerOf(parent), QString(), start, filter);
+    if (fileName.isEmpty()) {
+        return std::nullopt;
+    }
+    return fileName;
+}
+
+std::optional<QString> RunOpenDialog(QWidget* parent, const QString& filter) {
+    if (const OpenDialogHook& hook = hooks().openDialog) {
+        const OpenDialogHook running = hook;
+        return running(lastSaveFolder());
+    }
+    const QString fileName =
+        QFileDialog::getOpenFileName(ownerOf(parent), QString(), lastSaveFolder(), filter);
+    if (fileName.isEmpty()) {
+        return std::nullopt;
+    }
+    return fileName;
+}
+
+Answer AskYesNoCancel(QWidget* parent, const QString& text) {
+    if (const QuestionHook& hook = hooks().question) {
+        const QuestionHook running = hook;
+        return running(ProgramName(), text);
+    }
+    QMessageBox box(QMessageBox::Question, ProgramName(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerOf(parent));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Так"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Ні"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Скасувати"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    MarkDialog(&box);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void NoteSaved(const QString& path) {
     lastSaveFolder() = QFileInfo(path).absolutePath();
 }
@@ -107,6 +171,14 @@ BoxHook SetBoxHook(BoxHook hook) {
 
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook) {
     return std::exchange(saveDialogHook(), std::move(hook));
+}
+
+OpenDialogHook SetOpenDialogHook(OpenDialogHook hook) {
+    return std::exchange(hooks().openDialog, std::move(hook));
+}
+
+QuestionHook SetQuestionHook(QuestionHook hook) {
+    return std::exchange(hooks().question, std::move(hook));
 }
 
 } // namespace formkit

@@ -29,6 +29,22 @@ void ShowError(QWidget* parent, const QString& text);
 // meanwhile.
 std::optional<QString> RunSaveDialog(QWidget* parent);
 
+// The same dialog for one kind of document: `filter` as QFileDialog takes it ("Міста
+// (*.city.json)"), `suggestedName` the file name it proposes; the platform asks before an existing
+// file is replaced. The same folder memory and the same test hook as above.
+std::optional<QString> RunSaveDialog(QWidget* parent, const QString& filter,
+                                     const QString& suggestedName);
+
+// The platform's open-file dialog for existing files of `filter`, in the folder of the last file
+// saved (or opened, NoteSaved) in this run. Returns the chosen file, or nothing when cancelled.
+std::optional<QString> RunOpenDialog(QWidget* parent, const QString& filter);
+
+// The answers of a question box.
+enum class Answer { Yes, No, Cancel };
+// A modal question with the buttons "Так", "Ні" and "Скасувати", titled with the program's name;
+// Esc and the title-bar button answer Cancel.
+Answer AskYesNoCancel(QWidget* parent, const QString& text);
+
 // Tells the save dialog that a file was written at `path`: the next dialog opens in its folder.
 // Kept for this run only.
 void NoteSaved(const QString& path);
@@ -48,5 +64,13 @@ BoxHook SetBoxHook(BoxHook hook);
 using SaveDialogHook = std::function<std::optional<QString>(const QString& folder)>;
 // Installs `hook` (an empty one removes it) and returns the hook it replaces.
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);
+
+// The same for the open dialog.
+using OpenDialogHook = std::function<std::optional<QString>(const QString& folder)>;
+OpenDialogHook SetOpenDialogHook(OpenDialogHook hook);
+
+// The question box's hook is given the title and the text and returns the answer.
+using QuestionHook = std::function<Answer(const QString& title, const QString& text)>;
+QuestionHook SetQuestionHook(QuestionHook hook);
 
 } // namespace formkit

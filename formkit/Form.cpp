@@ -22,7 +22,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -169,7 +171,7 @@ QMargins Form::frameNow() const {
 
 QRect& Form::wantedOuter() {
     if (!outer_) {
-        outer_ = OuterGeometry();
+        outer_ = OuterGeometry().adjusted(0, 0, 0, -menuBarHeight_);
     }
     return *outer_;
 }
@@ -218,7 +220,65 @@ void Form::applyOuterGeometry() {
     // For a window, move() places the frame's top-left corner and resize() sets the client size.
     move(wanted.topLeft());
     resize(std::max(1, wanted.width() - frame.left() - frame.right()),
-           std::max(1, wanted.height() - frame.top() - frame.bottom()));
+           std::max(1, wanted.height() - frame.top() - frame.bottom()) + menuBarHeight_);
+}
+
+QMenuBar* Form::MenuBar() {
+    if (menuBar_ != nullptr) {
+        return menuBar_;
+    }
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    // The height is taken once, with a menu in the bar (an empty bar measures 0): the controls
+    // below must never move again.
+    QAction* probe = bar->addMenu(QStringLiteral("M"))->menuAction();
+    const int barHeight = bar->sizeHint().height();
+    bar->removeAction(probe);
+    delete probe->menu();
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && control != bar && !control->isWindow()) {
+            control->move(control->pos() + QPoint(0, barHeight));
+        }
+    }
+    menuBar_ = bar;
+    menuBarHeight_ = barHeight;
+    bar->setGeometry(0, 0, width(), barHeight);
+    // A fixed or least size is the client area's: it grows by the bar as well.
+    if (maximumHeight() < QWIDGETSIZE_MAX) {
+        setMaximumHeight(maximumHeight() + barHeight);
+    }
+    if (minimumHeight() > 0) {
+        setMinimumHeight(minimumHeight() + barHeight);
+    }
+    if (outer_) {
+        applyOuterGeometry();
+    } else {
+        resize(width(), height() + barHeight);
+    }
+    // Alt is the bar's own (the style's Alt navigation); F10 is the desktop's other way in.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+        const QList<QAction*> menus = bar->actions();
+        for (QAction* menu : menus) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                bar->setActiveAction(menu);
+                return;
+            }
+        }
+    });
+    return bar;
+}
+
+QRect Form::ClientArea() const {
+    return rect().adjusted(0, menuBarHeight_, 0, 0);
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (menuBar_ != nullptr) {
+        menuBar_->setGeometry(0, 0, width(), menuBarHeight_);
+    }
 }
 
 bool Form::event(QEvent* event) {
@@ -259,6 +319,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    guarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     guarded([this] { FormClose(); });
     event->accept();
     if (this == g_mainForm && detail::programLoopRunning()) {

@@ -11,7 +11,9 @@
 
 class QEventLoop;
 class QKeyEvent;
+class QMenuBar;
 class QPainter;
+class QResizeEvent;
 
 namespace formkit {
 
@@ -85,6 +87,15 @@ public:
     // Moves the window so that its outer rectangle is centred on its screen.
     void CenterOnScreen();
 
+    // The window's menu bar, made on first use above the client area. The window grows by the
+    // bar's height and the controls already on the window move down by it, so that every control
+    // keeps its position, size and tab order relative to the client area; controls made later
+    // are placed within ClientArea(). F10 opens the first menu, Alt moves into the bar. A window
+    // that never asks for it has no bar and is laid out exactly as before.
+    QMenuBar* MenuBar();
+    // The client area in the window's own coordinates: all of it, or what lies below the menu bar.
+    QRect ClientArea() const;
+
     // Repaints the whole client area synchronously: the background, FormPaint and the controls,
     // before it returns (the windowed controls paint themselves, FormPaint is not run under them).
     // Called from inside FormPaint, it erases and runs FormPaint once more, nested, on the same
@@ -105,6 +116,9 @@ public:
 
 protected:
     virtual void FormActivate() {}
+    // Asked before every close (Close(), the title-bar button): false keeps the window open and
+    // FormClose does not run. An error in it is shown and the window closes.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
     // Every key-down that no control of the window took, repeats included. Enter and keypad
     // Enter press the focused push button instead (a desktop's habit; Qt presses only default
@@ -120,6 +134,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QMargins frameNow() const;
@@ -139,6 +154,8 @@ private:
     };
     std::vector<Overlay> overlays_;
     bool refreshQueued_ = false;
+    QMenuBar* menuBar_ = nullptr; // owned as a child widget
+    int menuBarHeight_ = 0;
     bool closesOnEscape_ = false;
     Kind kind_ = Kind::Window;
 };

@@ -294,10 +294,7 @@ void LogMemo::SaveToFile(const QString& path) const {
     Windows1251Writer file(path);
     for (qsizetype i = 0; i < LineCount(); ++i) {
         if (!file.WriteLine(lines_.Line(i))) {
-            file.Fail(QStringLiteral("Рядок %1 журналу має символ, якого немає в кодуванні "
-                                     "Windows-1251; файл \"%2\" не записано.")
-                          .arg(i + 1)
-                          .arg(ShownPath(path)));
+            file.Fail(UnencodableLineMessage(i + 1, path));
         }
     }
     file.Commit();

@@ -84,7 +84,10 @@ int SpinEdit::Value() const {
 }
 
 std::optional<std::int64_t> SpinEdit::TypedValue() const {
-    const QString text = Text();
+    return TypedNumber(Text());
+}
+
+std::optional<std::int64_t> TypedNumber(const QString& text) {
     if (!isWholeNumber(text)) {
         return std::nullopt;
     }

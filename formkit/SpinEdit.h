@@ -62,6 +62,12 @@ private:
     int max_ = INT_MAX;
 };
 
+// The whole number a text holds as a spin edit reads what is typed (an optional minus sign and
+// ASCII digits; one beyond the int64 range reads as the nearest int64 limit), or nothing when the
+// text is empty or not a whole number. The same as SpinEdit::TypedValue, for texts that come
+// from elsewhere (a file).
+std::optional<std::int64_t> TypedNumber(const QString& text);
+
 // The refusal of a field whose text is a whole number outside its bounds, named by the text of
 // its label (without the colon, first letter capitalised): "К-ть авто має бути від 0 до 10000".
 // Empty when the field is in range.

@@ -33,4 +33,11 @@ bool Windows1251Writer::WriteLine(QStringView line) {
     return true;
 }
 
+QString UnencodableLineMessage(qsizetype lineNumber, const QString& path) {
+    return QStringLiteral("Рядок %1 журналу має символ, якого немає в кодуванні Windows-1251; "
+                          "файл \"%2\" не записано.")
+        .arg(lineNumber)
+        .arg(ShownPath(path));
+}
+
 } // namespace formkit

@@ -33,4 +33,7 @@ private:
     QByteArray encoded_;
 };
 
+// The refusal of a log whose line `lineNumber` (from 1) has a character the code page lacks.
+QString UnencodableLineMessage(qsizetype lineNumber, const QString& path);
+
 } // namespace formkit

@@ -19,8 +19,11 @@ if [[ -z "${BENCH_NO_BUILD:-}" ]]; then
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j6 >/dev/null)
 fi
 model="$build/dispatchsim/bench/dispatchsim_model_bench"
+citybench="$build/dispatchsim/bench/dispatchsim_city_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
+runbench="$build/dispatchsim/bench/dispatchsim_run_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
+operation="$build/dispatchsim/bench/dispatchsim_operation_bench"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
@@ -102,6 +105,21 @@ a="$(model_time BM_Confirm/10000/1000 ms)"; b="$(model_time BM_Confirm/20000/100
 add_row BM_Confirm/10000/1000 "$a" ms - "" -
 add_row BM_Confirm/20000/1000 "$b" ms "$(ratio "$a" "$b")" "<= 2.2x" "$(within "$(ratio "$a" "$b")" 2.2)"
 
+# A simulated day through the Simulation, one fresh process a run for its peak memory.
+day=()
+for ((i = 0; i < runs; i++)); do
+  bench "$out/day-$i.json" "$runbench" --benchmark_filter='BM_SimulatedRun/10000/1440$'
+  day+=("$out/day-$i.json")
+done
+day_value() { value "${day[@]}" -- BM_SimulatedRun/10000/1440 "$@" | median; }
+t="$(day_value time ms)"
+add_row "simulated day/10000 cars" "$t" ms - "<= 500 ms" "$(within "$t" 500)"
+add_row "peak memory, simulated day" "$(day_value peak_rss_MB)" MB - "" -
+t="$(day_value B_per_minute)"
+add_row "run record per minute" "$t" B - "<= 64 B" "$(within "$t" 64)"
+t="$(day_value B_per_order)"
+add_row "run record per order" "$t" B - "<= 16 B" "$(within "$t" 16)"
+
 # The windows: the first fill and start of a fresh process, and the repeated one.
 for points in 1000 1414; do
   first=()
@@ -126,6 +144,39 @@ add_row "fill + start again/1414" "$again1414" ms "$(ratio "$again1000" "$again1
   "$(within "$(ratio "$again1000" "$again1414")" 2.2)"
 add_row "peak memory, fill + start/1000" "$peak1000" MB - "<= 64 MB" "$(within "$peak1000" 64)"
 add_row "peak memory, fill + start/1414" "$peak1414" MB - "" -
+
+# The operation window at the fastest speed, one fresh process a run for its peak memory; the
+# chart's redraw after a week.
+operation_files=()
+for ((i = 0; i < runs; i++)); do
+  bench "$out/operation-$i.json" "$operation"
+  operation_files+=("$out/operation-$i.json")
+done
+of_day() { value "${operation_files[@]}" -- BM_FastestDay/1000/10000/6000 "$@" | median; }
+fastest="$(of_day time ms)"
+chart="$(value "${operation_files[@]}" -- BM_ChartRedrawAfterWeek time ms | median)"
+add_row "window day, fastest, log+chart" "$fastest" ms - "<= 3000 ms" "$(within "$fastest" 3000)"
+for figure in "longest gap between events|max_gap_ms|ms|<= 50 ms|within 50" \
+  "repaints of the log a second|repaints_per_s|/s|>= 20|atleast 20" \
+  "peak memory, window day|peak_rss_MB|MB|<= 500 MB|within 500"; do
+  IFS='|' read -r name key unit limit check <<<"$figure"
+  figure_value="$(of_day "$key")"
+  add_row "$name" "$figure_value" "$unit" - "$limit" "$(${check% *} "$figure_value" "${check#* }")"
+done
+add_row "chart redraw after a week" "$chart" ms - "< 16 ms" "$(within "$chart" 15.999)"
+
+# City files of a 1000-point city: opening and saving in the window, the file, and the peak
+# memory of an opening above what the window already holds.
+bench "$out/city.json" "$citybench" --benchmark_filter='BM_OpenCity/|BM_SaveCity/' \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
+t="$(value "$out/city.json" -- BM_OpenCity/1000 time ms)"
+add_row "open city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
+peak="$(value "$out/city.json" -- BM_OpenCity/1000 peak_above_window_MB)"
+add_row "peak memory, open city/1000" "$peak" MB - "<= 40 MB above the window" "$(within "$peak" 40)"
+t="$(value "$out/city.json" -- BM_SaveCity/1000 time ms)"
+add_row "save city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
+size="$(value "$out/city.json" -- BM_SaveCity/1000 file_MB)"
+add_row "city file/1000" "$size" MB - "<= 6 MB" "$(within "$size" 6)"
 
 # The log memo, where its benchmark is built: each benchmark in processes of its own, so that
 # its peak memory is its own.

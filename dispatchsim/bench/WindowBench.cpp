@@ -4,13 +4,9 @@
 // The first benchmark is the first thing the process does, as a user meets it. The peak resident
 // memory of the whole process is printed at the end.
 
-#include "Main_Cond.h"
-#include "PrkWrk.h"
+#include "FleetWindows.h"
 
-#include "formkit/Dialogs.h"
-#include "formkit/Program.h"
 #include "formkit/SpinEdit.h"
-#include "formkit/Timer.h"
 
 #include <QApplication>
 
@@ -19,8 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,8 +27,6 @@ using dispatchsim::Form2;
 
 int g_points = 1000;
 
-int g_boxes = 0;
-
 // Back to the configuration window, laid out again for the 1000 points.
 void EndRun() {
     Form2->BtExitClick();
@@ -42,7 +34,8 @@ void EndRun() {
 }
 
 void Check(benchmark::State& state) {
-    if (g_boxes != 0 || !dispatchsim::Fleet.isBuilt() || !Form2->isVisible()) {
+    if (dispatchsim::bench::FleetWindows::Boxes() != 0 || !dispatchsim::Fleet.isBuilt() ||
+        !Form2->isVisible()) {
         state.SkipWithError("the run did not start");
     }
 }
@@ -117,18 +110,7 @@ void Register() {
 
 int main(int argc, char** argv) {
     ReadPoints(argc, argv);
-    formkit::bench::UseOffscreenUnlessChosen();
-    QApplication application(argc, argv);
-    formkit::InitProgram("dispatchsim");
-    // No box may open: a modal loop would stall the measurement.
-    formkit::SetBoxHook([](formkit::BoxKind, const QString&, const QString& text) {
-        ++g_boxes;
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-    });
-    auto form1 = std::make_unique<dispatchsim::TForm1>();
-    auto form2 = std::make_unique<dispatchsim::TForm2>();
-    Form1 = form1.get();
-    Form2 = form2.get();
+    dispatchsim::bench::FleetWindows windows(argc, argv);
     // The window takes up to 1000 points; the benchmark also measures a city of twice the cells.
     Form1->SeCount->SetBounds(0, std::max(g_points, 1000));
     Form1->SeCount->SetValue(g_points);
@@ -137,8 +119,5 @@ int main(int argc, char** argv) {
 
     Register();
     formkit::bench::RunBenchmarks(argc, argv);
-    Form2->Timer->SetEnabled(false);
-    form2.reset();
-    form1.reset();
     return 0;
 }

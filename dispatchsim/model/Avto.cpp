@@ -10,25 +10,19 @@ void Avto::PushZ(int number) {
 }
 
 void Avto::PushZ(int number, int km) {
-    Queue.push_back(number);
-    QueueKm.push_back(km);
+    Queue.push({number, km});
     ++CountZ;
 }
 
 void Avto::PopZ() {
     if (CountZ == 0)
         throwEmptyQueue();
-    ++QueueStart;
+    Queue.pop();
     --CountZ;
-    if (CountZ == 0) {
-        Queue.clear();
-        QueueKm.clear();
-        QueueStart = 0;
-    } else if (QueueStart >= CountZ) {
-        Queue.erase(Queue.begin(), Queue.begin() + QueueStart);
-        QueueKm.erase(QueueKm.begin(), QueueKm.begin() + QueueStart);
-        QueueStart = 0;
-    }
+}
+
+std::vector<int> Avto::GetQueue() const {
+    return Queue.numbers();
 }
 
 void Avto::throwEmptyQueue() {

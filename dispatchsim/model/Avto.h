@@ -1,7 +1,8 @@
 #pragma once
 
+#include "model/OrderQueue.h"
+
 #include <cstddef>
-#include <span>
 #include <vector>
 
 // One car of the fleet. State 0: in the garage, free; 1: driving to the pickup point of the
@@ -17,17 +18,9 @@ public:
     // through the queue so that the car's legs need no look-up in the order list.
     void PushZ(int number, int km);
 
-    int Head() const { // the queue must not be empty
-        if (CountZ == 0)
-            throwEmptyQueue();
-        return Queue[static_cast<std::size_t>(QueueStart)];
-    }
+    int Head() const { return head().Number; } // the queue must not be empty
     // The trip length given with the head order, 0 when PushZ was given none.
-    int HeadKm() const {
-        if (CountZ == 0)
-            throwEmptyQueue();
-        return QueueKm[static_cast<std::size_t>(QueueStart)];
-    }
+    int HeadKm() const { return head().Km; }
     int GetTimeLeft() const { return TimeLeft; }
     void SetTimeLeft(int minutes) { TimeLeft = minutes; }
     int GetState() const { return State; }
@@ -36,20 +29,15 @@ public:
     int GetCountZ() const { return CountZ; }
     void SetAvtoIndex(int index) { AvtoIndex = index; }
 
-    // Asks the memory for the head of the queue ahead of time; changes nothing.
-    void PrefetchQueue() const {
-        if (CountZ > 1) {
-            __builtin_prefetch(Queue.data() + QueueStart + 1);
-            __builtin_prefetch(QueueKm.data() + QueueStart + 1);
-        }
-    }
-
     // Oldest first; the head is the order being served.
-    std::span<const int> GetQueue() const {
-        return std::span<const int>(Queue).subspan(static_cast<std::size_t>(QueueStart));
-    }
+    std::vector<int> GetQueue() const;
 
 private:
+    const OrderQueue::Entry& head() const {
+        if (CountZ == 0)
+            throwEmptyQueue();
+        return Queue.front();
+    }
     [[noreturn]] static void throwEmptyQueue();
 
     int AvtoIndex = 0;
@@ -57,11 +45,7 @@ private:
     int State = 0;
     int TimeLeft = 0; // whole minutes left on the current leg
     int CountZ = 0;
-    // Served entries are dropped from the front in batches, so PopZ costs O(1) amortized while
-    // the queue stays one small block. QueueKm runs in step with Queue.
-    int QueueStart = 0;
-    std::vector<int> Queue;
-    std::vector<int> QueueKm;
+    OrderQueue Queue;
 };
 
 // Minutes a leg of `km` kilometres takes at `velocity` km/h (truncated toward zero), plus

@@ -56,123 +56,14 @@ std::size_t Dispatcher::slot(int i) const {
 }
 
 std::size_t Dispatcher::slotOfNumber(int number) const {
-    if (!indexed)
-        return searchNumber(number);
-    const std::int64_t offset = std::int64_t{number} - firstIndexed;
-    if (offset < 0 || offset >= static_cast<std::int64_t>(slotByNumber.size()))
-        throwNotListed(number);
-    const std::uint32_t s = slotByNumber[static_cast<std::size_t>(offset)];
-    if (s == kNotIndexed || entries[s].State == Listing::Gone)
+    const std::size_t s = slotByNumber.find(number);
+    if (s == OrderNumberIndex::npos || entries[s].State == Listing::Gone)
         throwNotListed(number);
     return s;
 }
 
-void Dispatcher::indexNumber(int number, std::size_t s) {
-    if (!indexed)
-        return;
-    if (slotByNumber.empty())
-        firstIndexed = number;
-    // Numbers grow, so the offset is at least the index's size. The numbers listed span some
-    // four times the list in a busy run (a car's queue holds older orders than the rest); wider
-    // gaps would make the index outgrow the list, and searching serves such a list until the
-    // next compaction.
-    const auto offset = static_cast<std::size_t>(std::int64_t{number} - firstIndexed);
-    if (offset > 16 * entries.size() + 1024 || s >= kNotIndexed) {
-        indexed = false;
-        slotByNumber.clear();
-        return;
-    }
-    slotByNumber.resize(offset + 1, kNotIndexed);
-    slotByNumber[offset] = static_cast<std::uint32_t>(s);
-}
-
-void Dispatcher::rebuildNumberIndex() {
-    slotByNumber.clear();
-    indexed = true;
-    for (std::size_t s = 0; s < entries.size() && indexed; ++s)
-        indexNumber(entries[s].Number, s);
-}
-
-std::size_t Dispatcher::searchNumber(int number) const {
-    // Numbers grow along the store with gaps only where orders were dropped, so one guess from
-    // the numbers at the ends of the range lands near the entry, and a gallop from there brackets
-    // it. The range starts at the previous find, as the tick finishes orders in number order.
-    const auto numberAt = [this](std::size_t at) { return numbers[at]; };
-    const std::size_t size = entries.size();
-    if (size == 0 || number > numberAt(size - 1))
-        throwNotListed(number);
-    std::size_t low = searchFrom < size && numberAt(searchFrom) <= number ? searchFrom : 0;
-    if (number < numberAt(low))
-        throwNotListed(number);
-    std::size_t high = size - 1; // numberAt(low) <= number <= numberAt(high)
-    const std::int64_t span = std::int64_t{numberAt(high)} - numberAt(low);
-    std::size_t at = low;
-    if (span > 0)
-        at += static_cast<std::size_t>((std::int64_t{number} - numberAt(low)) *
-                                       static_cast<std::int64_t>(high - low) / span);
-    if (numberAt(at) < number) {
-        std::size_t step = 1;
-        low = at;
-        while (low + step < high && numberAt(low + step) < number) {
-            low += step;
-            step *= 2;
-        }
-        high = std::min(low + step, high);
-    } else {
-        std::size_t step = 1;
-        high = at;
-        while (high >= low + step && numberAt(high - step) >= number) {
-            high -= step;
-            step *= 2;
-        }
-        low = high >= low + step ? high - step : low;
-    }
-    // The entry lies in low .. high.
-    const auto it =
-        std::lower_bound(numbers.begin() + static_cast<std::ptrdiff_t>(low),
-                         numbers.begin() + static_cast<std::ptrdiff_t>(high) + 1, number);
-    const auto found = static_cast<std::size_t>(it - numbers.begin());
-    if (it == numbers.end() || *it != number || entries[found].State == Listing::Gone)
-        throwNotListed(number);
-    searchFrom = found;
-    return found;
-}
-
 void Dispatcher::throwNotListed(int number) {
     throw std::out_of_range("Dispatcher: order " + std::to_string(number) + " is not listed");
-}
-
-void Dispatcher::PrefetchOrderNumber(int number, int car) const {
-    if (car >= 0 && car < CountAvto)
-        __builtin_prefetch(&carOrders[static_cast<std::size_t>(car)]);
-    if (indexed) {
-        // The index entry was asked for by PrefetchNumberIndex and has come by now.
-        const std::int64_t offset = std::int64_t{number} - firstIndexed;
-        if (offset >= 0 && offset < static_cast<std::int64_t>(slotByNumber.size())) {
-            const std::uint32_t s = slotByNumber[static_cast<std::size_t>(offset)];
-            if (s != kNotIndexed)
-                __builtin_prefetch(&entries[s]);
-        }
-        return;
-    }
-    if (entries.size() < 2)
-        return;
-    const std::int64_t first = numbers.front();
-    const std::int64_t last = numbers.back();
-    if (number <= first || number >= last)
-        return;
-    // In floating point: a 64-bit division would cost more than the miss it saves.
-    const auto at = static_cast<std::size_t>(static_cast<double>(number - first) *
-                                             static_cast<double>(entries.size() - 1) /
-                                             static_cast<double>(last - first));
-    __builtin_prefetch(&numbers[at]);
-    __builtin_prefetch(&entries[at]);
-}
-
-void Dispatcher::PrefetchNumberIndex(int number) const {
-    const std::int64_t offset = std::int64_t{number} - firstIndexed;
-    if (indexed && offset >= 0 && offset < static_cast<std::int64_t>(slotByNumber.size()))
-        __builtin_prefetch(&slotByNumber[static_cast<std::size_t>(offset)]);
 }
 
 int Dispatcher::GetOrderMark(int i) const {
@@ -208,8 +99,7 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
     addCandidate(to, number, car);
 
     entries.push_back(Entry{number, from, to, car, orders.Added, Listing::Listed});
-    numbers.push_back(number);
-    indexNumber(number, entries.size() - 1);
+    slotByNumber.add(number);
     ++CountOrder;
     if (listedCountsBuilt) {
         // The new position j counts itself and the positions j - lowbit(j) + 1 .. j - 1.
@@ -267,14 +157,12 @@ void Dispatcher::RemoveDone() {
 
 void Dispatcher::compact() {
     std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
-    numbers.resize(entries.size());
-    for (std::size_t s = 0; s < entries.size(); ++s)
-        numbers[s] = entries[s].Number;
+    slotByNumber.clear();
+    for (const Entry& entry : entries)
+        slotByNumber.add(entry.Number);
     goneCount = 0;
     listedCounts.clear();
     listedCountsBuilt = false;
-    searchFrom = 0;
-    rebuildNumberIndex();
 }
 
 void Dispatcher::buildListedCounts() const {

@@ -2,6 +2,7 @@
 
 #include "model/AvtoPark.h"
 #include "model/Order.h"
+#include "model/OrderNumberIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,18 +28,10 @@ public:
     int GetOrderAvto(int i) const { return entries[slot(i)].NumAvto; }
     int GetOrderMark(int i) const;
     Order GetOrder(int i) const;
-    void FinishOrder(int i); // Mark 0 until RemoveDone drops the entry
-    // FinishOrder for the listed order with that number. Found from the previous search on, so
-    // finishing orders in the order of their numbers costs O(1) each, amortized.
-    void FinishOrderNumber(int number);
-    // Asks the memory for the store entry where FinishOrderNumber(number) will most likely look,
-    // and for what it keeps of the car, ahead of time; changes nothing.
-    void PrefetchOrderNumber(int number, int car) const;
-    // The step before PrefetchOrderNumber: asks for where the store position of that number is
-    // kept, so that PrefetchOrderNumber finds it come; changes nothing.
-    void PrefetchNumberIndex(int number) const;
-    int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
-    int OrderDistAt(int i) const;    // the same for the order at list index i
+    void FinishOrder(int i);            // Mark 0 until RemoveDone drops the entry
+    void FinishOrderNumber(int number); // FinishOrder for the listed order with that number
+    int OrderDist(int number) const;    // Dist[From][To] of the listed order with that number
+    int OrderDistAt(int i) const;       // the same for the order at list index i
     // Drops every finished entry from the list. The entries are marked gone at once and moved
     // out only when gone entries pass a quarter of the store, so a tick that completes a few
     // orders of a long list moves nothing.
@@ -96,9 +89,6 @@ private:
     [[noreturn]] static void throwNotListed(int number);
     void finishSlot(std::size_t s);
     void compact();
-    void indexNumber(int number, std::size_t s);
-    void rebuildNumberIndex();
-    std::size_t searchNumber(int number) const; // slotOfNumber without the index
     // The count of listed entries among store positions, kept only while gone entries exist.
     void buildListedCounts() const;
     void countListed(std::size_t s, int change);
@@ -123,21 +113,13 @@ private:
 
     // Orders, with the gone entries that are not moved out yet. Numbers grow along the store.
     std::vector<Entry> entries;
-    std::vector<int> numbers; // entries[s].Number at s: the searches read 4 bytes an entry
+    OrderNumberIndex slotByNumber; // the store position of each entry, by its number
     std::size_t goneCount = 0;
     std::vector<std::size_t> finishedSince; // store positions finished since the last RemoveDone
     // A Fenwick tree of the listed entries over the store, for list indexes while gone entries
     // exist. Built only when a list index is asked for, then kept up to date until compaction.
     mutable std::vector<int> listedCounts;
     mutable bool listedCountsBuilt = false;
-    mutable std::size_t searchFrom = 0;
-    // The store position of each number from firstIndexed on (kNotIndexed where none), so that
-    // finding an order by its number reads memory once. Kept while the numbers are dense, as the
-    // run gives them; a list whose numbers leave wide gaps is searched instead.
-    static constexpr std::uint32_t kNotIndexed = 0xFFFF'FFFF;
-    std::vector<std::uint32_t> slotByNumber;
-    int firstIndexed = 0;
-    bool indexed = true;
 
     std::vector<CarOrders> carOrders;
     std::vector<Destination> destinations;

@@ -3,12 +3,14 @@
 #include "model/Avto.h"
 #include "model/CellColumns.h"
 #include "model/Dispatcher.h"
+#include "model/FreeCars.h"
+#include "model/LegCalendar.h"
+#include "model/RunRecord.h"
 #include "model/SeededDraws.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,12 +65,12 @@ public:
     void reset();
 
     // Reads Dist[x][y] from the cell at column x + 1, row y + 1, for x from 0 to pointCount
-    // (outer) and y from 0 to pointCount (inner). A cell holds a whole number in decimal:
-    // optional spaces or tabs around an optional sign and at least one digit, within the int
-    // range. Two different points must be 1 to 9998 km apart; a point's distance to itself must
-    // lie from 0 to 9998 km. On any fault throws RunBuildError naming the cell by the locations
-    // it joins, and the run stays not built: the previous run's cars and orders are gone either
-    // way. The table's storage is kept from one build to the next.
+    // (outer) and y from 0 to pointCount (inner). A cell holds a whole number in decimal
+    // (optional spaces or tabs around an optional sign and at least one digit): from 1 to
+    // 9998 km between two different points, from 0 to 9998 km from a point to itself. On any
+    // fault throws RunBuildError naming the cell by the locations it joins and showing its text,
+    // and the run stays not built: the previous run's cars and orders are gone either way. The
+    // table's storage is kept from one build to the next.
     void build(int carCount, int pointCount, int fee, const CellColumns& cells);
     // The same, one cell at a time.
     void build(int carCount, int pointCount, int fee, const CellText& cellText);
@@ -109,63 +111,24 @@ public:
     int GetLastZ() const { return LastZ; }
     int GetDoneZ() const { return DoneZ; }
 
+    // Row 0 is written by the build, one row at the end of each tick: see MinuteStatistics.
+    const std::vector<MinuteStatistics>& MinuteLog() const { return record.Minutes(); }
+    // Every order accepted since the build, in order of confirmation: number k is entry k - 1.
+    const std::vector<PlacedOrder>& PlacedOrders() const { return record.Orders(); }
+    std::int64_t GetMinutesRun() const { return minutesRun; } // simulated minutes since the build
+
 private:
-    // What the tick needs of a busy car, kept together for all cars apart from the car records:
-    // the minute of the run at which its current leg ends, and its head order with the length
-    // of that order's trip, so that a leg's end needs no look-up in the order list.
-    struct CarLeg {
-        std::int64_t end = 0;
-        int number = 0;
-        int km = 0;
-    };
-    // A leg end in the calendar: the order's number above the car's index, so that keys sort
-    // in list order.
-    using LegKey = std::uint64_t;
-    static LegKey KeyOf(int number, int car) {
-        return static_cast<LegKey>(static_cast<std::uint32_t>(number)) << 32 |
-               static_cast<std::uint32_t>(car);
-    }
-    // Every busy car's next leg end. A leg ending within kWheelMinutes waits in the slot of its
-    // minute, a longer one in a heap; a tick takes the slot of its minute and sorts it.
-    static constexpr std::size_t kWheelMinutes = 256;
-    class LegCalendar {
-    public:
-        void clear();
-        void add(std::int64_t minute, LegKey key, std::int64_t now);
-        // The legs ending at `now`, in list order.
-        void takeDue(std::int64_t now, std::vector<LegKey>& due);
-
-    private:
-        static void SortByNumber(std::vector<LegKey>& keys, std::vector<LegKey>& scratch);
-
-        using Later = std::pair<std::int64_t, LegKey>;
-        std::vector<LegKey> scratch;
-        std::vector<std::vector<LegKey>> wheel = std::vector<std::vector<LegKey>>(kWheelMinutes);
-        std::priority_queue<Later, std::vector<Later>, std::greater<>> later;
-    };
-    // The cars with State 0, as bits, so that the lowest is found without a search tree.
-    class FreeCars {
-    public:
-        void reset(int count);
-        void add(int car);
-        void remove(int car);
-        int lowest() const; // -1 when none is free
-        int count() const { return free; }
-
-    private:
-        std::vector<std::uint64_t> words;
-        mutable std::size_t firstWord = 0; // no bit is set below this word
-        int free = 0;
-    };
-
     void discard();
-    // Car k starts a leg of `minutes` for its head order (number, km); `countedNow`: this tick
-    // has already counted the leg's first minute.
-    void startLeg(int k, int number, int km, int minutes, bool countedNow);
-    void handleLegEnd(LegKey key, const std::string& stamp, TickReport& report, std::size_t& lines);
-    void prefetchCar(LegKey key) const;
-    void prefetchOrders(LegKey key) const;
+    // The car's State becomes leg.state, and the leg lasts `minutes` more ticks: its TimeLeft.
+    void startLeg(const LegCalendar::Leg& leg, std::int64_t minutes);
+    // The leg of the order at the head of the car's queue.
+    static LegCalendar::Leg HeadLeg(int k, const Avto& car, int state);
+    // The car's TimeLeft has reached 0 in this tick: it arrives at the pickup point or completes
+    // its order, and says so in the log.
+    void endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
+                std::vector<std::string>& log, std::size_t& lines);
     StatisticsCaptions statistics() const;
+    MinuteStatistics standing() const; // the statistics row of the run as it stands
 
     std::optional<Dispatcher> Disp;
     mutable std::vector<Avto> Avtos;
@@ -175,16 +138,14 @@ private:
     int LastZ = 0;
     int DoneZ = 0;
 
-    // Minutes ticked since the build. A busy car's TimeLeft is carLegs[k].end - minutesRun,
-    // written into the car when the cars are looked at.
-    std::int64_t minutesRun = 0;
-    std::vector<CarLeg> carLegs;
-    mutable std::int64_t carsShownAt = 0;
+    // A tick does not count every busy car down: it meets only the cars whose legs end in it.
+    // A busy car's State and TimeLeft (the minute its leg ends at less minutesRun) are written
+    // into the car when the cars are looked at.
+    std::int64_t minutesRun = 0; // minutes ticked since the build
     LegCalendar calendar;
-    std::vector<LegKey> due; // the legs ending in this tick, kept for its storage
-    // Legs started in this tick that end in it too, at their order's later place in the list.
-    std::priority_queue<LegKey, std::vector<LegKey>, std::greater<>> endingNow;
+    mutable bool carsShown = true; // no leg has started or ended since the cars were looked at
     FreeCars freeCars;
     std::vector<int> spareTable; // the last run's distance table, filled again by the next build
     TimeSource timeSource;
+    RunRecord record;
 };

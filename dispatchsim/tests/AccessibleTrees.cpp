@@ -2,12 +2,15 @@
 // element) to dispatchsim-accessible-tree.txt, for a look by eye.
 //   SCREENSHOT_DIR=/tmp QT_QPA_PLATFORM=offscreen
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots --gtest_filter='AccessibleTrees*'
+#include "AutoOrdersDialog.h"
+#include "ChartWindow.h"
 #include "WindowFixture.h"
 
 #include "formkit/Dialogs.h"
 #include "formkit/StringGrid.h"
 #include "formkit/testing/Accessible.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QMessageBox>
@@ -46,6 +49,15 @@ TEST_F(AccessibleTrees, OfBothWindowsAndAMessageBox) {
     ASSERT_TRUE(form2->PnOrder->isVisible());
     report.Add(QStringLiteral("Operation window, a run at 00:05 with the order panel open"),
                form2.get());
+
+    Click(form2->BtNo);
+    QTimer::singleShot(0, [&] {
+        report.Add(QStringLiteral("Automatic orders dialog"), form2->AutoOrdersForm.get());
+        Click(form2->AutoOrdersForm->BtCancel);
+    });
+    form2->MnAutoOrders->trigger();
+    form2->MnChart->trigger();
+    report.Add(QStringLiteral("Chart window"), form2->Chart.get());
 
     EXPECT_TRUE(report.Save(QStringLiteral("dispatchsim-accessible-tree.txt")));
 }

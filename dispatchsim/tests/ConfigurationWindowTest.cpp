@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +49,28 @@ void ExpectRandomTable(const formkit::StringGrid& grid, int n) {
             EXPECT_TRUE(isNumber && km >= 5 && km <= 14)
                 << "cell " << c << ", " << r << " holds \"" << text.toStdString() << "\"";
             EXPECT_EQ(text, grid.Cell(r, c)) << "cell " << c << ", " << r << " and its mirror";
+        }
+    }
+}
+
+TEST_F(ConfigurationWindow, BothWindowsShrinkNoFurtherThanTheirLayoutAndStayResizable) {
+    struct Window {
+        formkit::Form* form;
+        QSize laidOut; // the outer size less the classic frame, menu bar included
+    };
+    for (const Window& window :
+         {Window{form1.get(), QSize(471, 467)}, Window{form2.get(), QSize(510, 396)}}) {
+        SCOPED_TRACE(window.form->Caption().toStdString());
+        const int bar = window.form->ClientArea().top();
+        EXPECT_EQ(window.form->minimumSize(), window.laidOut + QSize(0, bar));
+        EXPECT_GT(window.form->maximumWidth(), window.form->minimumWidth());
+        EXPECT_GT(window.form->maximumHeight(), window.form->minimumHeight());
+        for (QWidget* control : window.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QMenuBar*>(control) != nullptr) {
+                continue; // it spans the window, whatever its width
+            }
+            EXPECT_TRUE(QRect(QPoint(), window.form->minimumSize()).contains(control->geometry()))
+                << control->objectName().toStdString();
         }
     }
 }
@@ -174,9 +197,13 @@ TEST_F(ConfigurationWindow, StartTestRefusesMissingInputWithOneMessage) {
 // What is typed into a count stays as typed; the start refuses a number beyond a field's range
 // with one message naming the field, after the start test, and nothing starts.
 TEST_F(ConfigurationWindow, TypedCountsStayAsTypedAndTheStartRefusesThoseOutOfRange) {
-    const QString cars = QStringLiteral("К-ть авто має бути від 0 до 10000");
+    // One rule per field: 0 (or nothing) is missing input, anything else beyond the range is
+    // named with the range the start takes.
+    const QString cars = QStringLiteral("К-ть авто має бути від 1 до 10000");
     const QString fee = QStringLiteral("Плата за 1 км має бути від -2147483648 до 2147483647");
-    const QString points = QStringLiteral("К-ть можливих точок призначення має бути від 0 до 1000");
+    const QString points = QStringLiteral("К-ть можливих точок призначення має бути від 1 до 1000");
+    const QString fillPoints =
+        QStringLiteral("К-ть можливих точок призначення має бути від 0 до 1000");
     struct Case {
         const char* cars;
         const char* fee;
@@ -195,12 +222,16 @@ TEST_F(ConfigurationWindow, TypedCountsStayAsTypedAndTheStartRefusesThoseOutOfRa
         {"5", "-2147483649", "10", fee},
         {"5", "2", "-5", points},
         {"5", "2", "1001", points},
+        {"5", "2", "2147483648", points},
+        {"5", "2", "99999999999999999999", points},
         {"10001", "2147483648", "-5", cars + QLatin1Char('\n') + fee + QLatin1Char('\n') + points},
         // The start test comes first, and what reads as 0 still fails it.
         {"10001", "2", "10", kCheckInput, ""},
         {"", "2", "10", kCheckInput},
         {"-", "2", "10", kCheckInput},
         {"5", "2", "", kCheckInput},
+        {"0", "2", "10", kCheckInput},
+        {"5", "2", "0", kCheckInput},
     };
     ShowConfiguration();
     Type(form1->SeCount, QStringLiteral("1000"));
@@ -237,7 +268,7 @@ TEST_F(ConfigurationWindow, TypedCountsStayAsTypedAndTheStartRefusesThoseOutOfRa
     form1->Sg->SetCellUtf8(1, 2, "41");
     Type(form1->SeCount, QStringLiteral("-5"));
     Click(form1->BtRandom);
-    EXPECT_EQ(boxes->messages(), QStringList{points});
+    EXPECT_EQ(boxes->messages(), QStringList{fillPoints});
     EXPECT_EQ(form1->Sg->CellUtf8(1, 2), "41");
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -86,11 +87,33 @@ TEST(FleetRunBuild, CellTextsAreReadAsWholeDecimalNumbers) {
         EXPECT_EQ(error.column(), 2);
         EXPECT_EQ(error.row(), 1);
     }
+}
 
-    Grid tooLarge{1, {{{1, 1}, "-2147483649"}}, {}};
-    EXPECT_STREQ(BuildError(tooLarge).what(),
-                 "Відстань з бази до бази: число \"-2147483649\" виходить за межі від "
-                 "-2147483648 до 2147483647.");
+TEST(FleetRunBuild, ACellsTextIsShownWholeWithItsControlCharactersMadeVisible) {
+    struct Case {
+        std::string text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::string("5\0", 2), "5␀"},
+        {std::string(1, '\0') + "12", "␀12"},
+        {"1\r\n", "1␍␊"},
+        {"\x1b[0m7", "␛[0m7"},
+        {"8\x7f", "8␡"},
+        {"9\xc2\x85", "9<U+0085>"},
+        {"\t1\t2\t", "␉1␉2␉"},
+        {"Київ", "Київ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Grid grid{1, {{{2, 1}, c.text}}, {}};
+        const RunBuildError error = BuildError(grid);
+        const std::string whole =
+            std::string("Відстань з пункту 1 до бази: \"") + c.shown + "\" не є цілим числом.";
+        EXPECT_EQ(error.what(), whole);
+        // The message holds no NUL, so a reader of what() meets the whole sentence.
+        EXPECT_EQ(std::string_view(error.what()).size(), whole.size());
+    }
 }
 
 TEST(FleetRunBuild, DistancesThatCouldNeverEndOrBeChosenAreRefusedNamingTheCell) {
@@ -109,6 +132,19 @@ TEST(FleetRunBuild, DistancesThatCouldNeverEndOrBeChosenAreRefusedNamingTheCell)
         {{3, 3},
          "2147483647",
          "Відстань з пункту 2 до пункту 2 має бути від 0 до 9998 км, а вказано 2147483647."},
+        // Beyond the int range the same rule and the same message, the number as typed.
+        {{2, 1},
+         " 2147483648",
+         "Відстань з пункту 1 до бази має бути від 1 до 9998 км, а вказано 2147483648."},
+        {{1, 1},
+         "-2147483649",
+         "Відстань з бази до бази має бути від 0 до 9998 км, а вказано -2147483649."},
+        {{3, 1},
+         "+99999999999999999999",
+         "Відстань з пункту 2 до бази має бути від 1 до 9998 км, а вказано +99999999999999999999."},
+        {{1, 2}, "-5", "Відстань з бази до пункту 1 має бути від 1 до 9998 км, а вказано -5."},
+        {{2, 3}, "-0", "Відстань з пункту 1 до пункту 2 має бути від 1 до 9998 км, а вказано -0."},
+        {{3, 3}, "-0", ""},
         {{3, 2}, "1", ""},
         {{3, 2}, "9998", ""},
         {{2, 2}, "0", ""},

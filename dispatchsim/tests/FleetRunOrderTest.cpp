@@ -135,7 +135,7 @@ TEST(FleetRunOrder, ABusyCarOnlyQueuesTheOrder) {
     const Avto& after = run.GetAvtos()[0];
     EXPECT_EQ(after.GetState(), before.GetState());
     EXPECT_EQ(after.GetTimeLeft(), before.GetTimeLeft());
-    const std::span<const int> queue = after.GetQueue();
+    const std::vector<int> queue = after.GetQueue();
     EXPECT_EQ(std::vector<int>(queue.begin(), queue.end()), (std::vector<int>{1, 3}));
 }
 

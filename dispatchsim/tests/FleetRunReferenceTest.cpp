@@ -169,7 +169,7 @@ TEST(FleetRunReference, RandomOrdersAndTicksMatchTheLiteralRulesMinuteByMinute) 
                 const ReferenceFleet::Car& car = reference.cars[k];
                 ASSERT_EQ(avtos[k].GetState(), car.state) << "car " << k;
                 ASSERT_EQ(avtos[k].GetTimeLeft(), car.timeLeft) << "car " << k;
-                const std::span<const int> queue = avtos[k].GetQueue();
+                const std::vector<int> queue = avtos[k].GetQueue();
                 ASSERT_TRUE(
                     std::equal(queue.begin(), queue.end(), car.queue.begin(), car.queue.end()))
                     << "car " << k;

@@ -44,7 +44,7 @@ void ExpectInvariants(const FleetRun& run) {
         listedPerCar[order.NumAvto].insert(listedPerCar[order.NumAvto].begin(), order.Number);
     }
     for (std::size_t k = 0; k < cars.size(); ++k) {
-        const std::span<const int> queue = cars[k].GetQueue();
+        const std::vector<int> queue = cars[k].GetQueue();
         ASSERT_EQ(listedPerCar[k], std::vector<int>(queue.begin(), queue.end())) << "car " << k;
     }
     for (int p = 0; p <= disp.GetCountPoint(); ++p)

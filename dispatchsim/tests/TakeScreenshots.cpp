@@ -1,13 +1,25 @@
 // Not a test: saves the two windows as a person sees them, for a look by eye.
 //   SCREENSHOT_DIR=/work/main/screenshots QT_QPA_PLATFORM=offscreen
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots
+#include "AutoOrdersDialog.h"
+#include "ChartWindow.h"
+#include "HelpWindow.h"
 #include "WindowFixture.h"
 
+#include "formkit/SpinEdit.h"
+#include "formkit/Timer.h"
 #include "formkit/testing/Screenshot.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace dispatchsim::testing {
@@ -52,6 +64,80 @@ TEST_F(Screenshots, OfABadCellSelectedAfterTheBuildRefusedIt) {
     ProcessEvents();
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form1.get(), ShotPath("dispatchsim-bad-cell.png")));
+}
+
+TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
+    ShowConfiguration();
+    Type(form1->SeCountAvto, QStringLiteral("80"));
+    Type(form1->SeCount, QStringLiteral("30"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    QTimer::singleShot(0, form2.get(), [this] {
+        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+        Type(dialog.SePerHour, QStringLiteral("170"));
+        Type(dialog.SeSeed, QStringLiteral("2026"));
+        ProcessEvents();
+        EXPECT_TRUE(
+            formkit::testing::SaveScreenshot(&dialog, ShotPath("dispatchsim-auto-orders.png")));
+        Click(dialog.BtOk);
+    });
+    form2->MnAutoOrders->trigger();
+    Tick(24 * 60);
+    form2->MnChart->trigger();
+    ProcessEvents();
+    form2->Chart->Follow();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
+                                                 ShotPath("dispatchsim-chart-day.png")));
+    // The waiting time on its own scale, the other lines hidden from the legend.
+    ChartWindow& chart = *form2->Chart;
+    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
+                                         ChartWindow::OrdersDone, ChartWindow::Revenue}) {
+        chart.ShowLine(line, false);
+    }
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(&chart, ShotPath("dispatchsim-chart-wait.png")));
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation-day.png")));
+
+    form2->MnSpeed[4]->trigger();
+    form2->Timer->SetInterval(0); // never ticks by itself here
+    form2->MnSimulation->popup(form2->mapToGlobal(form2->ClientArea().topLeft()));
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->MnSimulation,
+                                                 ShotPath("dispatchsim-simulation-menu.png")));
+    form2->MnSimulation->hide();
+}
+
+TEST_F(Screenshots, OfTheMenuTheHelpWindowAndTheAboutBox) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    form1->MainMenu->setActiveAction(form1->MnFile->menuAction());
+    ProcessEvents();
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form1.get(), ShotPath("dispatchsim-config-menu.png")));
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form1->MnFile, ShotPath("dispatchsim-file-menu.png")));
+    form1->MnFile->hide();
+
+    form1->MnHelp->actions().value(0)->trigger();
+    auto* help =
+        dynamic_cast<HelpWindow*>(form1->findChild<QWidget*>(QStringLiteral("HelpWindow")));
+    ASSERT_NE(help, nullptr);
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(help, ShotPath("dispatchsim-help.png")));
+    help->Close();
+
+    // The real box, as the user meets it: grabbed once it is up, then closed.
+    boxes.reset();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(formkit::testing::SaveScreenshot(box, ShotPath("dispatchsim-about.png")));
+        box->accept();
+    });
+    form1->MnHelp->actions().value(1)->trigger();
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+// The operation window at the fastest speed, through the real windows (offscreen): a simulated
+// day of a 1000-point random city with 10,000 cars and 6,000 orders an hour coming by
+// themselves, with the log and the chart open; and the chart's redraw after a simulated week.
+// Run by hand:
+//   build/<folder>/dispatchsim/bench/dispatchsim_operation_bench
+// The day reports, beside its time, the longest gap between two processed events posted while
+// it runs (each one posts the next as it is processed, so a gap is a stretch in which the window
+// answered nothing), the repaints of the log a second, and the peak memory of the process.
+
+#include "AutoOrdersDialog.h"
+#include "ChartWindow.h"
+#include "FleetWindows.h"
+
+#include "formkit/LogMemo.h"
+#include "formkit/SpinEdit.h"
+#include "model/OrderGenerator.h"
+#include "model/Simulation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include "formkit/bench/BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+using dispatchsim::Form1;
+using dispatchsim::Form2;
+
+constexpr int kPoints = 1000;
+constexpr int kCars = 10000;
+constexpr int kOrdersPerHour = 6000;
+constexpr std::int64_t kDay = 1440;
+constexpr std::int64_t kWeek = 7 * kDay;
+
+// Events posted one after another while the run goes on: each, when the window gets to it,
+// notes the time since the one before and posts the next. Ends `loop` once the day is run.
+class InputProbe : public QObject {
+public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 18);
+
+    explicit InputProbe(QEventLoop& loop) : loop(loop) {}
+
+    void Start() {
+        clock.start();
+        last = 0;
+        QCoreApplication::postEvent(this, new QEvent(kType));
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != kType) {
+            return QObject::event(event);
+        }
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++count;
+        if (dispatchsim::Fleet.GetMinutesRun() >= kDay) {
+            loop.quit();
+        } else {
+            QCoreApplication::postEvent(this, new QEvent(kType));
+        }
+        return true;
+    }
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    long count = 0;
+
+private:
+    QEventLoop& loop;
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    long paints = 0;
+};
+
+void StartRun() {
+    Form1->BtRunClick();
+    QCoreApplication::processEvents();
+}
+
+// The orders that come by themselves, set through their dialog as a user sets them.
+void SetAutoOrders(int perHour, int seed) {
+    QTimer::singleShot(0, Form2, [perHour, seed] {
+        dispatchsim::AutoOrdersDialog& dialog = *Form2->AutoOrdersForm;
+        dialog.SePerHour->SetValue(perHour);
+        dialog.SeSeed->SetValue(seed);
+        dialog.BtOkClick();
+    });
+    Form2->MnAutoOrders->trigger();
+}
+
+void BM_FastestDay(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form2->MnPause->setChecked(true);
+        Form2->MnPauseClick();
+        StartRun();
+        SetAutoOrders(kOrdersPerHour, 18);
+        Form2->MnChart->trigger();
+        Form2->MnSpeed[4]->trigger();
+        PaintCounter paints;
+        Form2->Memo->viewport()->installEventFilter(&paints);
+        QEventLoop loop;
+        InputProbe probe(loop);
+        QElapsedTimer day;
+        state.ResumeTiming();
+
+        day.start();
+        probe.Start();
+        Form2->MnPause->setChecked(false);
+        Form2->MnPauseClick();
+        loop.exec();
+        const double seconds = static_cast<double>(day.nsecsElapsed()) / 1e9;
+
+        state.PauseTiming();
+        Form2->MnPause->setChecked(true);
+        Form2->MnPauseClick();
+        Form2->Memo->viewport()->removeEventFilter(&paints);
+        state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
+        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());
+        state.counters["log_lines"] = static_cast<double>(Form2->Memo->LineCount());
+        state.counters["max_gap_ms"] = static_cast<double>(probe.longestGap) / 1e6;
+        state.counters["events"] = static_cast<double>(probe.count);
+        state.counters["repaints_per_s"] = static_cast<double>(paints.paints) / seconds;
+        state.counters["peak_rss_MB"] = formkit::bench::PeakRssMegabytes();
+        if (dispatchsim::bench::FleetWindows::Boxes() != 0 ||
+            dispatchsim::Fleet.GetMinutesRun() < kDay) {
+            state.SkipWithError("the day did not run");
+        }
+        Form2->Chart->Hide();
+        Form2->BtExitClick();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// A week of a small busy city, then the chart's redraw: its points made again (Follow) and the
+// view painted, and each of the two on its own.
+enum ChartPart { kFollow = 1, kPaint = 2, kRedraw = kFollow | kPaint };
+
+void BM_ChartAfterWeek(benchmark::State& state, int part) {
+    FleetRun run;
+    run.reset();
+    constexpr int points = 10;
+    run.build(200, points, 2, [](int column, int row) {
+        return std::to_string(column == row ? 0 : 1 + (column * 7 + row * 3) % 9);
+    });
+    Simulation simulation(run);
+    simulation.SetGenerator(OrderGenerator(7, 600, points));
+    std::vector<std::string> lines;
+    simulation.ConfirmDue(lines);
+    TickReport report;
+    while (run.GetMinutesRun() < kWeek) {
+        simulation.Advance(report);
+    }
+    dispatchsim::ChartWindow chart(run);
+    chart.Show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if ((part & kFollow) != 0) {
+            chart.Follow();
+        }
+        if ((part & kPaint) != 0) {
+            chart.ChartView->viewport()->repaint();
+        }
+    }
+    state.counters["minutes"] = static_cast<double>(run.MinuteLog().size());
+    state.counters["view_width"] = chart.ChartView->width();
+    chart.Hide();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    dispatchsim::bench::FleetWindows windows(argc, argv);
+    Form1->SeCount->SetValue(kPoints);
+    Form1->SeCountAvto->SetValue(kCars);
+    Form1->Show();
+    QCoreApplication::processEvents();
+    Form1->BtRandomClick();
+
+    benchmark::RegisterBenchmark("BM_FastestDay/1000/10000/6000", BM_FastestDay)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_ChartRedrawAfterWeek", BM_ChartAfterWeek, kRedraw)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ChartFollowAfterWeek", BM_ChartAfterWeek, kFollow)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ChartPaintAfterWeek", BM_ChartAfterWeek, kPaint)
+        ->Unit(benchmark::kMillisecond);
+    formkit::bench::RunBenchmarks(argc, argv);
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "files/CityText.h"
+#include "model/PlacedOrder.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace dispatchsim {
+
+// What a run from the command line starts from: a city file, read as the configuration window
+// would show it, with the fleet's size and fee replaced where the command line says so.
+class RunInputs {
+public:
+    // Reads the city; throws formkit::Error naming the file and what is wrong with it.
+    RunInputs(const QString& cityPath, const std::optional<QString>& cars,
+              const std::optional<QString>& fee);
+
+    // The refusal the configuration window shows for these settings ("Почати роботу атопарку"),
+    // or empty when a run may start. The distances themselves are checked by the run's build.
+    QString StartRefusal() const;
+
+    // Only once StartRefusal() is empty.
+    int Cars() const;
+    int Fee() const;
+    int Points() const;
+    const CellColumns& Cells() const { return city; }
+
+private:
+    CityText city;
+};
+
+// Reads an orders file `minute,from,to` for a city of `pointCount` points; throws formkit::Error
+// naming the file, and the line where one is at fault.
+std::vector<PlacedOrder> ReadOrdersFile(const QString& path, int pointCount);
+
+} // namespace dispatchsim

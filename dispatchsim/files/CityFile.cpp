@@ -1,0 +1,481 @@
+#include "files/CityFile.h"
+
+#include "formkit/AtomicFile.h"
+#include "formkit/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dispatchsim {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const QString kFormat = QStringLiteral("dispatchsim-city");
+constexpr int kVersion = 1;
+
+[[noreturn]] void refuse(const QString& path, const QString& reason) {
+    throw formkit::Error(QStringLiteral("Не вдалося відкрити місто \"%1\": %2.")
+                             .arg(formkit::ShownPath(path), reason));
+}
+
+QString keyName(std::string_view key) {
+    return QStringLiteral("«%1»").arg(QString::fromUtf8(key.data(), qsizetype(key.size())));
+}
+
+// Whether the text is a whole 32-bit number written as JSON writes one: an optional minus sign,
+// then "0" or digits without a leading zero. Only such a text is written as a JSON number, so that
+// reading the number back gives the very same text.
+bool isPlainInt32(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && text.size() > 1)) {
+        return false;
+    }
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The line and column (both from 1, the column in characters) of a byte of the file.
+std::pair<int, int> lineAndColumn(const QByteArray& bytes, std::size_t offset) {
+    int line = 1;
+    int column = 1;
+    const std::size_t end = std::min<std::size_t>(offset, std::size_t(bytes.size()));
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[qsizetype(i)]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// Reads the file's values straight into a CityText as the JSON library parses them: a million
+// cells never stand in a document tree. Stops at the first fault with its reason.
+class CityReader {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit CityReader(CityText& city) : city(city) {}
+
+    bool null() { return text(nullptr); }
+    bool boolean(bool) { return text(nullptr); }
+    bool number_integer(number_integer_t value) {
+        numberText = std::to_string(value);
+        return integer(value, true);
+    }
+    bool number_unsigned(number_unsigned_t value) {
+        numberText = std::to_string(value);
+        const bool small = value <= std::uint64_t(std::numeric_limits<std::int64_t>::max());
+        return integer(small ? std::int64_t(value) : 0, small);
+    }
+    bool number_float(number_float_t, const string_t& lexeme) {
+        numberText = lexeme; // a number that is not whole is kept as it was written
+        return integer(0, false);
+    }
+    bool string(string_t& value) {
+        isNumber = false;
+        return text(&value);
+    }
+    bool binary(binary_t&) { return text(nullptr); }
+
+    bool start_object(std::size_t) {
+        if (depth == 0) {
+            ++depth;
+            return true;
+        }
+        return startNested();
+    }
+    bool end_object() { return endNested(); }
+    bool start_array(std::size_t) {
+        if (depth == 0) {
+            return fail(QStringLiteral("у файлі має бути об'єкт JSON"));
+        }
+        if (skipping > 0) {
+            ++skipping;
+            return true;
+        }
+        if (depth == 1 && currentKey == "distances") {
+            distancesSeen = true;
+            city.Clear();
+            ++depth;
+            return true;
+        }
+        if (depth == 2) {
+            ++depth;
+            return true;
+        }
+        return startNested();
+    }
+    bool end_array() {
+        if (skipping > 0) {
+            --skipping;
+            return true;
+        }
+        if (depth == 3) {
+            city.EndColumn();
+        }
+        --depth;
+        return true;
+    }
+    bool key(string_t& name) {
+        if (skipping == 0 && depth == 1) {
+            currentKey = name;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+        errorPosition = position;
+        syntaxError = true;
+        return false;
+    }
+
+    // What was read, once the parse is through.
+    std::optional<QString> format;
+    std::optional<std::int64_t> version;
+    bool versionWhole = true;
+    QString versionText;
+    std::optional<QString> name;
+    std::optional<QString> cars;
+    std::optional<QString> fee;
+    std::optional<QString> points;
+    bool distancesSeen = false;
+
+    QString fault;
+    bool syntaxError = false;
+    std::size_t errorPosition = 0;
+
+private:
+    bool fail(const QString& reason) {
+        fault = reason;
+        return false;
+    }
+
+    bool startNested() {
+        if (skipping > 0 || (depth == 1 && !isKnown(currentKey))) {
+            ++skipping;
+            return true;
+        }
+        return text(nullptr);
+    }
+    bool endNested() {
+        if (skipping > 0) {
+            --skipping;
+            return true;
+        }
+        --depth;
+        return true;
+    }
+
+    static bool isKnown(const std::string& k) {
+        static const std::array<std::string_view, 7> known{"format", "version", "name",     "cars",
+                                                           "fee",    "points",  "distances"};
+        return std::find(known.begin(), known.end(), k) != known.end();
+    }
+
+    bool integer(std::int64_t value, bool whole) {
+        isNumber = true;
+        if (skipping == 0 && depth == 1 && currentKey == "version") {
+            version = value;
+            versionWhole = whole;
+            versionText = QString::fromStdString(numberText);
+            return true;
+        }
+        return text(&numberText);
+    }
+
+    // A value of any kind; `value` is its text (a string's, or a number's as written), null for
+    // a value of another kind.
+    bool text(const std::string* value) {
+        if (skipping > 0) {
+            return true;
+        }
+        if (depth == 0) {
+            return fail(QStringLiteral("у файлі має бути об'єкт JSON"));
+        }
+        if (depth == 3) {
+            if (value == nullptr) {
+                return fail(QStringLiteral("значення distances[%1][%2] має бути числом або рядком")
+                                .arg(city.Side())
+                                .arg(city.CellsInOpenColumn()));
+            }
+            city.AppendCell(*value);
+            return true;
+        }
+        if (depth == 2) {
+            return fail(QStringLiteral("рядок distances[%1] має бути масивом").arg(city.Side()));
+        }
+        const QString shown = value != nullptr
+                                  ? QString::fromUtf8(value->data(), qsizetype(value->size()))
+                                  : QString();
+        if (currentKey == "format") {
+            if (value == nullptr || isNumber) {
+                return fail(QStringLiteral("ключ «format» має бути рядком"));
+            }
+            format = shown;
+        } else if (currentKey == "version") {
+            return fail(QStringLiteral("ключ «version» має бути числом"));
+        } else if (currentKey == "name") {
+            if (value == nullptr || isNumber) {
+                return fail(QStringLiteral("ключ «name» має бути рядком"));
+            }
+            name = shown;
+        } else if (currentKey == "cars" || currentKey == "fee" || currentKey == "points") {
+            if (value == nullptr) {
+                return fail(
+                    QStringLiteral("ключ %1 має бути числом або рядком").arg(keyName(currentKey)));
+            }
+            (currentKey == "cars" ? cars : currentKey == "fee" ? fee : points) = shown;
+        } else if (currentKey == "distances") {
+            return fail(QStringLiteral("ключ «distances» має бути масивом рядків таблиці"));
+        }
+        return true;
+    }
+
+    CityText& city;
+    int depth = 0;
+    int skipping = 0; // the depth within a value of a key this program does not read
+    std::string currentKey;
+    std::string numberText;
+    bool isNumber = false;
+};
+
+QByteArray readWhole(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        refuse(path, QStringLiteral("такого файлу немає"));
+    }
+    if (info.isDir()) {
+        refuse(path, QStringLiteral("це папка, а не файл"));
+    }
+    if (!info.isFile()) {
+        refuse(path, QStringLiteral("це не звичайний файл"));
+    }
+    if (info.size() > kMaxCityFileBytes) {
+        refuse(path, QStringLiteral("файл більший за 64 МБ"));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(path, info.isReadable()
+                         ? QStringLiteral("не вдалося прочитати файл (%1)").arg(file.errorString())
+                         : QStringLiteral("немає дозволу на читання"));
+    }
+    // At most one byte beyond the limit: a file that grew meanwhile is refused all the same.
+    QByteArray bytes = file.read(kMaxCityFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        refuse(path, QStringLiteral("не вдалося прочитати файл (%1)").arg(file.errorString()));
+    }
+    if (bytes.size() > kMaxCityFileBytes) {
+        refuse(path, QStringLiteral("файл більший за 64 МБ"));
+    }
+    return bytes;
+}
+
+void checkEncoding(const QString& path, const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        refuse(path, QStringLiteral("файл порожній"));
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        refuse(path, QStringLiteral("текст у кодуванні UTF-16, а має бути в UTF-8"));
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // In pieces: the check needs no UTF-16 copy of the whole file.
+    constexpr qsizetype kPiece = 1 << 16;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        (void)QString(
+            decoder.decode(QByteArrayView(bytes).sliced(at, std::min(kPiece, bytes.size() - at))));
+        if (decoder.hasError()) {
+            refuse(path, QStringLiteral("текст не в кодуванні UTF-8"));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<int> CityPointCount(const QString& pointsText) {
+    bool ok = false;
+    const int count = pointsText.toInt(&ok, 10);
+    if (!ok) {
+        return 0;
+    }
+    if (count < 0 || count > kMaxCityPoints) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+CityText ReadCityFile(const QString& path) {
+    const QByteArray bytes = readWhole(path);
+    checkEncoding(path, bytes);
+
+    CityText city;
+    city.Reserve(std::size_t(bytes.size() / 2), std::size_t(bytes.size() / 2));
+    CityReader reader(city);
+    Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &reader);
+    if (reader.syntaxError) {
+        // The parser stops just past the character it could not take.
+        const auto [line, column] =
+            lineAndColumn(bytes, reader.errorPosition > 0 ? reader.errorPosition - 1 : 0);
+        refuse(path,
+               QStringLiteral("це не JSON (помилка в рядку %1, стовпці %2)").arg(line).arg(column));
+    }
+    if (!reader.fault.isEmpty()) {
+        refuse(path, reader.fault);
+    }
+    if (!reader.format) {
+        refuse(path, QStringLiteral("немає ключа «format»"));
+    }
+    if (*reader.format != kFormat) {
+        refuse(path, QStringLiteral("це не файл міста (format \"%1\", а має бути \"%2\")")
+                         .arg(*reader.format, kFormat));
+    }
+    if (!reader.version) {
+        refuse(path, QStringLiteral("немає ключа «version»"));
+    }
+    if (!reader.versionWhole || *reader.version != kVersion) {
+        refuse(path, QStringLiteral("версія %1 не підтримується, ця програма читає версію %2")
+                         .arg(reader.versionText)
+                         .arg(kVersion));
+    }
+    struct Required {
+        const char* key;
+        const std::optional<QString>& value;
+    };
+    for (const Required& required :
+         {Required{"name", reader.name}, Required{"cars", reader.cars}, Required{"fee", reader.fee},
+          Required{"points", reader.points}}) {
+        if (!required.value) {
+            refuse(path, QStringLiteral("немає ключа %1").arg(keyName(required.key)));
+        }
+    }
+    if (!reader.distancesSeen) {
+        refuse(path, QStringLiteral("немає ключа «distances»"));
+    }
+    const std::optional<int> n = CityPointCount(*reader.points);
+    if (!n) {
+        refuse(path, QStringLiteral("кількість точок %1 поза межами від 0 до %2")
+                         .arg(*reader.points)
+                         .arg(kMaxCityPoints));
+    }
+    const int side = *n + 1;
+    if (city.Side() != side) {
+        refuse(path, QStringLiteral("у «distances» %1 рядків, а для %2 точок їх має бути %3")
+                         .arg(city.Side())
+                         .arg(*n)
+                         .arg(side));
+    }
+    for (int c = 1; c <= side; ++c) {
+        if (city.CellsInColumn(c) != side) {
+            refuse(path, QStringLiteral("рядок distances[%1] має %2 значень, а має бути %3")
+                             .arg(c - 1)
+                             .arg(city.CellsInColumn(c))
+                             .arg(side));
+        }
+    }
+    city.fields = CityFields{*reader.name, *reader.cars, *reader.fee, *reader.points};
+    return city;
+}
+
+namespace {
+
+// Pieces of about this size go to the file while the rest is still being written out.
+constexpr std::size_t kWritePiece = 1 << 20;
+
+// A text as a JSON value: a number when it is a plain whole 32-bit number, else a string.
+void appendValue(std::string& out, std::string_view text) {
+    if (isPlainInt32(text)) {
+        out.append(text);
+        return;
+    }
+    out.append(Json(std::string(text)).dump());
+}
+
+void appendField(std::string& out, const char* key, const QString& text, bool asValue) {
+    const std::string utf8 = text.toStdString();
+    out.append("  \"").append(key).append("\": ");
+    if (asValue) {
+        appendValue(out, utf8);
+    } else {
+        out.append(Json(utf8).dump());
+    }
+    out.append(",\n");
+}
+
+} // namespace
+
+void WriteCityFile(const QString& path, const CityFields& fields, const CellColumns& cells) {
+    const std::optional<int> n = CityPointCount(fields.points);
+    if (!n) {
+        throw formkit::Error(
+            QStringLiteral(
+                "Не вдалося записати місто \"%1\": кількість точок %2 поза межами від 0 до %3.")
+                .arg(formkit::ShownPath(path), fields.points)
+                .arg(kMaxCityPoints));
+    }
+    const int side = *n + 1;
+    formkit::AtomicFile file(path);
+    std::string out;
+    out.reserve(kWritePiece + 64 * 1024);
+    out.append("{\n  \"format\": \"dispatchsim-city\",\n  \"version\": 1,\n");
+    try {
+        appendField(out, "name", fields.name, false);
+        appendField(out, "cars", fields.cars, true);
+        appendField(out, "fee", fields.fee, true);
+        appendField(out, "points", fields.points, true);
+        out.append("  \"distances\": [\n");
+        std::vector<std::string_view> column(static_cast<std::size_t>(side));
+        for (int c = 1; c <= side; ++c) {
+            cells.ReadColumn(c, 1, column);
+            out.append("    [");
+            for (std::size_t r = 0; r < column.size(); ++r) {
+                if (r > 0) {
+                    out.push_back(',');
+                }
+                appendValue(out, column[r]);
+            }
+            out.append(c < side ? "],\n" : "]\n");
+            if (out.size() >= kWritePiece) {
+                file.Write(QByteArrayView(out.data(), qsizetype(out.size())));
+                out.clear();
+            }
+        }
+    } catch (const Json::exception&) {
+        // A text that is not UTF-8 has no place in a JSON file.
+        file.Fail(QStringLiteral(
+                      "Не вдалося записати місто \"%1\": у ньому є текст не в кодуванні UTF-8.")
+                      .arg(formkit::ShownPath(path)));
+    }
+    out.append("  ]\n}\n");
+    file.Write(QByteArrayView(out.data(), qsizetype(out.size())));
+    file.Commit();
+}
+
+void WriteCityFile(const QString& path, const CityText& city) {
+    WriteCityFile(path, city.fields, city);
+}
+
+} // namespace dispatchsim

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+// The minutes at which the busy cars' current legs end, so that a tick meets only the cars whose
+// legs end in it, and meets them in the order of their orders in the order list (order numbers
+// grow along that list). A leg ending within a turn of the wheel waits in the slot of its
+// minute; a longer one waits in a heap.
+class LegCalendar {
+public:
+    // A leg of `car`, driving at `velocity` for the order `number` (its head order), whose own
+    // trip, from its pickup point to its destination, is `km` long; `state` is the car's State
+    // on this leg. What the leg's end needs travels with it.
+    struct Leg {
+        int number = 0; // >= 1
+        int car = 0;    // >= 0
+        int km = 0;
+        int velocity = 0;
+        int state = 0;
+    };
+
+    // No leg waits, and the minute being taken is 0.
+    void clear();
+
+    // The leg ends at `minute`. A minute after the one being taken waits for it; the minute
+    // being taken itself, while its legs are being taken, comes out in its number's place, the
+    // number being above the last one taken. A leg that ends earlier never comes out.
+    void add(std::int64_t minute, Leg leg);
+
+    // Starts taking the legs that end at `minute`, the minute after the previous one taken.
+    void startMinute(std::int64_t minute);
+    // The same, for a caller that reads records[leg.car] for each leg handed out: the calendar
+    // asks the memory for the records of the legs a few places ahead, which the order of the
+    // legs scatters (a tick at 40,000 cars: see DESIGN.md). The records stay where they are
+    // until the minute's last leg is taken.
+    template <class Record> void startMinute(std::int64_t minute, std::span<const Record> records) {
+        startMinute(minute);
+        lookAhead = LookAhead{reinterpret_cast<const char*>(records.data()), sizeof(Record),
+                              records.size()};
+        for (std::size_t i = 0; i < kLookAhead && i < due.size(); ++i)
+            askFor(due[i].car);
+    }
+    // The next leg ending at the minute being taken, by order number; false when none is left.
+    bool takeNext(Leg& leg);
+
+    // visit(minute, leg) for every leg that waits, in no particular order.
+    template <class Visit> void forEachLeg(Visit&& visit) const;
+
+private:
+    static constexpr std::size_t kWheelMinutes = 256;
+    static constexpr std::size_t kLookAhead = 8;
+    struct LookAhead {
+        const char* records = nullptr;
+        std::size_t size = 0; // of a record
+        std::size_t count = 0;
+    };
+    void askFor(int car) const;
+
+    struct LaterNumber {
+        bool operator()(const Leg& a, const Leg& b) const { return a.number > b.number; }
+    };
+    struct LaterMinute {
+        bool operator()(const std::pair<std::int64_t, Leg>& a,
+                        const std::pair<std::int64_t, Leg>& b) const {
+            return a.first > b.first;
+        }
+    };
+
+    std::int64_t now = 0;
+    bool taking = false;
+    std::vector<Leg> due; // the minute's legs, by number
+    std::size_t next = 0;
+    LookAhead lookAhead;
+    std::vector<Leg> addedNow; // a heap by LaterNumber: legs added for the minute being taken
+    std::vector<std::vector<Leg>> wheel = std::vector<std::vector<Leg>>(kWheelMinutes);
+    std::vector<std::pair<std::int64_t, Leg>> later; // a heap by LaterMinute
+};
+
+template <class Visit> void LegCalendar::forEachLeg(Visit&& visit) const {
+    if (taking) {
+        for (std::size_t i = next; i < due.size(); ++i)
+            visit(now, due[i]);
+        for (const Leg& leg : addedNow)
+            visit(now, leg);
+    }
+    const auto turn = static_cast<std::int64_t>(kWheelMinutes);
+    for (std::size_t s = 0; s < kWheelMinutes; ++s) {
+        // The slot holds the minute after `now` that falls on it; its own minute's slot is empty.
+        const std::int64_t minute = now + (static_cast<std::int64_t>(s) - now % turn + turn) % turn;
+        for (const Leg& leg : wheel[s])
+            visit(minute, leg);
+    }
+    for (const auto& [minute, leg] : later)
+        visit(minute, leg);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The positions of the orders in the dispatcher's store, found by their numbers. Orders are added
+// with growing numbers at positions 0, 1, 2 ...; a run numbers them 1, 2, 3 ..., so a table by
+// number finds each with one read. A store whose numbers spread over more than sixteen times its
+// length (a table would outgrow the store) is searched by halves instead, until the next clear().
+class OrderNumberIndex {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    void clear();
+    // The order `number`, above every number added since clear(), at the next position.
+    void add(int number);
+    // The position `number` was added at, or npos.
+    std::size_t find(int number) const;
+    std::size_t size() const { return numbers.size(); }
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
+
+    std::vector<int> numbers; // by position, growing
+    // positionOf[number - firstNumber], kNone where no order has that number; used while `dense`.
+    std::vector<std::uint32_t> positionOf;
+    int firstNumber = 0;
+    bool dense = true;
+};

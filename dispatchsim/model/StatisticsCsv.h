@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/MinuteStatistics.h"
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+// The run's statistics, a row a minute, as CSV (RFC 4180, UTF-8, lines ended by CR LF), handed
+// to `sink` in pieces. The header is
+// minute,cars_out,cars_in_garage,orders_done,orders_waiting,revenue,picked_up,mean_wait_min,max_wait_min
+// The mean waiting time has two decimals, rounded half up; mean and max are empty in a minute
+// in which no car reached its pickup point.
+void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
+                        const std::function<void(std::string_view)>& sink);

@@ -1,0 +1,274 @@
+#include "cli/CommandLine.h"
+
+#include "files/StartCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace dispatchsim {
+namespace {
+
+// A city of three points, as the configuration window saves it.
+constexpr const char* kCity = R"({"format": "dispatchsim-city", "version": 1, "name": "Taxi",
+ "cars": 5, "fee": 2, "points": 3,
+ "distances": [[0, 5, 7, 3], [5, 0, 4, 6], [7, 4, 0, 2], [3, 6, 2, 0]]})";
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What a run printed on standard output and standard error.
+struct Printed {
+    RunStatus status;
+    std::string out;
+    std::string err;
+};
+
+std::string Drain(std::FILE* stream) {
+    std::rewind(stream);
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, stream)) {
+        text.append(buffer, read);
+    }
+    std::fclose(stream);
+    return text;
+}
+
+Printed RunRequested(const RunRequest& request) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const RunStatus status = RunHeadless(request, out, err, false);
+    return {status, Drain(out), Drain(err)};
+}
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        Write(city, kCity);
+    }
+    QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+    RunRequest request(std::int64_t minutes = 120) const {
+        RunRequest r;
+        r.city = city;
+        r.minutes = minutes;
+        return r;
+    }
+
+    QTemporaryDir folder;
+    QString city = folder.filePath(QStringLiteral("small.city.json"));
+};
+
+TEST(CommandLineArguments, ARequestIsReadOrRefusedWithAReason) {
+    const struct {
+        QStringList arguments;
+        const char* refusal; // part of the message, or nullptr for a request
+    } cases[] = {
+        {{"--run", "c.city.json", "--minutes", "10"}, nullptr},
+        {{"--run=c.city.json", "--minutes=0", "--orders-per-hour", "60", "--seed", "7"}, nullptr},
+        {{"--run", "c.city.json", "--minutes", "10", "--orders", "o.csv", "--cars", "3"}, nullptr},
+        {{"--minutes", "10"}, "--run"},
+        {{"--run", "c.city.json"}, "--minutes"},
+        {{"--run", "c.city.json", "--minutes", "-1"}, "--minutes"},
+        {{"--run", "c.city.json", "--minutes", "1000001"}, "--minutes"},
+        {{"--run", "c.city.json", "--minutes", "ten"}, "--minutes"},
+        {{"--run", "c.city.json", "--minutes", "1", "--orders", "o.csv", "--orders-per-hour", "5"},
+         "разом"},
+        {{"--run", "c.city.json", "--minutes", "1", "--orders-per-hour", "100001"},
+         "--orders-per-hour"},
+        {{"--run", "c.city.json", "--minutes", "1", "--seed", "3"}, "--orders-per-hour"},
+        {{"--run", "c.city.json", "--minutes", "1", "--orders-per-hour", "5", "--seed", "-3"},
+         "--seed"},
+        {{"--run", "c.city.json", "--minutes", "1", "--frobnicate"}, "frobnicate"},
+        {{"--run", "c.city.json", "--minutes", "1", "extra.city.json"}, "extra.city.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto parsed = ParseRunRequest(c.arguments);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(std::holds_alternative<RunRequest>(parsed))
+                << std::get<QString>(parsed).toStdString();
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(parsed));
+            EXPECT_TRUE(std::get<QString>(parsed).contains(QString::fromUtf8(c.refusal)))
+                << std::get<QString>(parsed).toStdString();
+        }
+    }
+    const auto full = std::get<RunRequest>(ParseRunRequest({"--run",
+                                                            "c.city.json",
+                                                            "--minutes",
+                                                            "10080",
+                                                            "--orders-per-hour",
+                                                            "3000",
+                                                            "--seed",
+                                                            "18446744073709551615",
+                                                            "--cars",
+                                                            "200",
+                                                            "--fee",
+                                                            "3",
+                                                            "--log",
+                                                            "l",
+                                                            "--stats",
+                                                            "s",
+                                                            "--orders-out",
+                                                            "o",
+                                                            "--summary",
+                                                            "m"}));
+    EXPECT_EQ(full.minutes, 10080);
+    EXPECT_EQ(full.ordersPerHour, 3000);
+    EXPECT_EQ(full.seed, 18446744073709551615ULL);
+    EXPECT_EQ(full.cars, QStringLiteral("200"));
+    EXPECT_EQ(full.fee, QStringLiteral("3"));
+    EXPECT_EQ(full.log + full.stats + full.ordersOut + full.summary, QStringLiteral("lsom"));
+}
+
+TEST_F(CommandLineRun, WritesEveryOutputAndTheSameOrdersReplayTheSameRun) {
+    RunRequest generated = request(600);
+    generated.ordersPerHour = 30;
+    generated.seed = 11;
+    generated.log = file("generated.log");
+    generated.stats = file("generated.csv");
+    generated.ordersOut = file("orders.csv");
+    generated.summary = file("summary.csv");
+    const Printed first = RunRequested(generated);
+    ASSERT_EQ(first.status, RunStatus::Done) << first.err;
+    EXPECT_TRUE(first.err.empty()) << first.err;
+    EXPECT_NE(first.out.find("Замовлень прийнято"), std::string::npos) << first.out;
+
+    RunRequest replay = request(600);
+    replay.orders = file("orders.csv");
+    replay.log = file("replay.log");
+    replay.stats = file("replay.csv");
+    replay.summary = file("summary.csv");
+    ASSERT_EQ(RunRequested(replay).status, RunStatus::Done);
+
+    const QByteArray log = Contents(generated.log);
+    EXPECT_GT(log.count("\r\n"), 20);
+    EXPECT_EQ(Contents(replay.log), log);
+    EXPECT_EQ(Contents(replay.stats), Contents(generated.stats));
+    EXPECT_EQ(Contents(generated.stats).count("\r\n"), 1 + 601); // the header, minutes 0..600
+    const QList<QByteArray> summary = Contents(generated.summary).split('\n');
+    ASSERT_EQ(summary.size(), 4);
+    EXPECT_EQ(summary[0], "cars,fee,points,minutes,orders,done,waiting,revenue,mean_wait_min,"
+                          "max_wait_min,wall_s");
+    // Everything but the wall time is the same for the replay.
+    EXPECT_EQ(summary[1].left(summary[1].lastIndexOf(',')),
+              summary[2].left(summary[2].lastIndexOf(',')));
+    EXPECT_TRUE(summary[1].startsWith("5,2,3,600,"));
+}
+
+TEST_F(CommandLineRun, ARunTheWindowWouldRefuseIsRefusedWithItsWords) {
+    RunRequest tooMany = request();
+    tooMany.cars = QStringLiteral("10001");
+    CityText expected;
+    expected.fields = {QStringLiteral("Taxi"), QStringLiteral("10001"), QStringLiteral("2"),
+                       QStringLiteral("3")};
+    const QString refusal = StartRefusal(expected.fields, [](int) { return false; });
+    ASSERT_FALSE(refusal.isEmpty());
+    const Printed printed = RunRequested(tooMany);
+    EXPECT_EQ(printed.status, RunStatus::BadInput);
+    EXPECT_NE(printed.err.find(refusal.toStdString()), std::string::npos) << printed.err;
+
+    Write(city, QByteArray(kCity).replace("[0, 5, 7, 3]", "[0, 5, 7, 0]"));
+    const Printed badCell = RunRequested(request());
+    EXPECT_EQ(badCell.status, RunStatus::BadInput);
+    EXPECT_NE(badCell.err.find("small.city.json"), std::string::npos) << badCell.err;
+    EXPECT_NE(badCell.err.find("Відстань"), std::string::npos) << badCell.err;
+}
+
+TEST_F(CommandLineRun, ABadInputFileIsNamedWithItsLine) {
+    Write(file("bad.csv"), "minute,from,to\n0,1,2\n5,2,2\n");
+    RunRequest badOrders = request();
+    badOrders.orders = file("bad.csv");
+    const Printed orders = RunRequested(badOrders);
+    EXPECT_EQ(orders.status, RunStatus::BadInput);
+    EXPECT_NE(orders.err.find("bad.csv"), std::string::npos) << orders.err;
+    EXPECT_NE(orders.err.find("3"), std::string::npos) << orders.err;
+
+    Write(city, "{ not json");
+    const Printed notJson = RunRequested(request());
+    EXPECT_EQ(notJson.status, RunStatus::BadInput);
+    EXPECT_NE(notJson.err.find("small.city.json"), std::string::npos) << notJson.err;
+
+    RunRequest missing = request();
+    missing.city = file("none.city.json");
+    EXPECT_EQ(RunRequested(missing).status, RunStatus::BadInput);
+
+    // Generated orders need two points to go between.
+    Write(city, R"({"format": "dispatchsim-city", "version": 1, "name": "Taxi", "cars": 2,
+        "fee": 2, "points": 1, "distances": [[0, 6], [6, 0]]})");
+    RunRequest onePoint = request();
+    onePoint.ordersPerHour = 30;
+    const Printed generated = RunRequested(onePoint);
+    EXPECT_EQ(generated.status, RunStatus::BadInput);
+    EXPECT_NE(generated.err.find("два пункти"), std::string::npos) << generated.err;
+    onePoint.ordersPerHour.reset();
+    EXPECT_EQ(RunRequested(onePoint).status, RunStatus::Done);
+}
+
+TEST_F(CommandLineRun, AnOutputThatCannotBeWrittenLeavesTheOldFileAsItWas) {
+    Write(file("old.csv"), "old statistics\n");
+    RunRequest run = request();
+    run.stats = file("old.csv");
+    run.log = file("no-such-folder/run.log");
+    const Printed printed = RunRequested(run);
+    EXPECT_EQ(printed.status, RunStatus::NotWritten);
+    EXPECT_NE(printed.err.find("такої папки немає"), std::string::npos) << printed.err;
+    EXPECT_EQ(Contents(file("old.csv")), "old statistics\n");
+
+    RunRequest summary = request();
+    summary.summary = folder.path();
+    EXPECT_EQ(RunRequested(summary).status, RunStatus::NotWritten);
+}
+
+// The program itself: a run needs no display, help and version are printed, and the exit
+// status tells what went wrong.
+TEST_F(CommandLineRun, TheProgramRunsWithoutADisplayAndExitsWithItsStatus) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromUtf8(name));
+    }
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* printed; // on standard output or error
+    } cases[] = {
+        {{"--run", city, "--minutes", "60", "--summary", file("s.csv")}, 0, "Сума виручки"},
+        {{"--help"}, 0, "--orders-per-hour"},
+        {{"--version"}, 0, "dispatchsim"},
+        {{"--run", city}, 2, "--minutes"},
+        {{"--run", file("none.city.json"), "--minutes", "1"}, 3, "none.city.json"},
+        {{"--run", city, "--minutes", "1", "--log", file("none/x.log")}, 4, "x.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(DISPATCHSIM_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status);
+        const QString printed =
+            QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.printed))) << printed.toStdString();
+    }
+}
+
+} // namespace
+} // namespace dispatchsim

@@ -1,0 +1,108 @@
+#include "model/LegCalendar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Leg = LegCalendar::Leg;
+
+Leg LegOf(int number, int car) {
+    return Leg{number, car, number % 7, 60, 1 + number % 2};
+}
+
+// `records`: the cars' records handed to the calendar, which asks for them ahead; the legs that
+// come out are the same either way, records too short for some cars included.
+std::vector<int> TakeMinute(LegCalendar& calendar, std::int64_t minute,
+                            std::span<const double> records = {}) {
+    if (records.empty())
+        calendar.startMinute(minute);
+    else
+        calendar.startMinute(minute, records);
+    std::vector<int> numbers;
+    for (Leg leg; calendar.takeNext(leg);)
+        numbers.push_back(leg.number);
+    return numbers;
+}
+
+TEST(LegCalendar, LegsComeOutAtTheirMinuteByOrderNumber) {
+    LegCalendar calendar;
+    calendar.add(3, LegOf(9, 0));
+    calendar.add(3, LegOf(2, 1));
+    calendar.add(1, LegOf(5, 2));
+    calendar.add(3, LegOf(4, 3));
+    calendar.add(300, LegOf(1, 4)); // beyond a turn of the wheel
+    calendar.add(256, LegOf(6, 5)); // on the slot of minute 0
+    calendar.add(0, LegOf(8, 6));   // already past: never comes out
+
+    EXPECT_EQ(TakeMinute(calendar, 1), (std::vector<int>{5}));
+    EXPECT_EQ(TakeMinute(calendar, 2), (std::vector<int>{}));
+    EXPECT_EQ(TakeMinute(calendar, 3), (std::vector<int>{2, 4, 9}));
+    for (std::int64_t minute = 4; minute < 256; ++minute)
+        ASSERT_EQ(TakeMinute(calendar, minute), (std::vector<int>{})) << minute;
+    EXPECT_EQ(TakeMinute(calendar, 256), (std::vector<int>{6}));
+    for (std::int64_t minute = 257; minute < 300; ++minute)
+        ASSERT_EQ(TakeMinute(calendar, minute), (std::vector<int>{})) << minute;
+    EXPECT_EQ(TakeMinute(calendar, 300), (std::vector<int>{1}));
+}
+
+TEST(LegCalendar, ALegAddedForTheMinuteBeingTakenComesOutInItsNumbersPlace) {
+    LegCalendar calendar;
+    for (const int number : {10, 20, 30})
+        calendar.add(1, LegOf(number, number));
+    calendar.startMinute(1);
+    std::vector<int> numbers;
+    for (Leg leg; calendar.takeNext(leg);) {
+        numbers.push_back(leg.number);
+        if (leg.number == 10) {
+            calendar.add(1, LegOf(25, 1)); // after 20, before 30
+            calendar.add(1, LegOf(15, 2)); // next
+            calendar.add(2, LegOf(11, 3)); // the next minute
+        }
+        if (leg.number == 30)
+            calendar.add(1, LegOf(31, 4)); // after the last one due
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{10, 15, 20, 25, 30, 31}));
+    // Between minutes, the minute just taken is past.
+    calendar.add(1, LegOf(40, 5));
+    EXPECT_EQ(TakeMinute(calendar, 2), (std::vector<int>{11}));
+
+    calendar.clear();
+    calendar.add(1, LegOf(3, 0));
+    EXPECT_EQ(TakeMinute(calendar, 1), (std::vector<int>{3}));
+}
+
+TEST(LegCalendar, EveryWaitingLegIsVisitedWithItsMinute) {
+    std::mt19937 random(17);
+    const std::vector<double> records(30); // for cars 0 .. 29 of the 50
+    LegCalendar calendar;
+    std::map<int, std::pair<std::int64_t, int>> expected; // number -> minute, car
+    int number = 0;
+    for (std::int64_t now = 1; now <= 600; ++now) {
+        const auto withRecords =
+            now % 2 == 0 ? std::span<const double>(records) : std::span<const double>();
+        for (const int taken : TakeMinute(calendar, now, withRecords)) {
+            ASSERT_EQ(expected.at(taken).first, now);
+            expected.erase(taken);
+        }
+        for (int i = std::uniform_int_distribution<int>(0, 3)(random); i > 0; --i) {
+            const std::int64_t minute = now + std::uniform_int_distribution<int>(1, 400)(random);
+            ++number;
+            calendar.add(minute, LegOf(number, number % 50));
+            expected[number] = {minute, number % 50};
+        }
+        std::map<int, std::pair<std::int64_t, int>> visited;
+        calendar.forEachLeg([&](std::int64_t minute, const Leg& leg) {
+            EXPECT_TRUE(visited.emplace(leg.number, std::make_pair(minute, leg.car)).second);
+        });
+        ASSERT_EQ(visited, expected) << now;
+    }
+}
+
+} // namespace

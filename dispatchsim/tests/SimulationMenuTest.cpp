@@ -1,0 +1,441 @@
+// The operation window's menu "Симуляція": the pause, the speeds, the orders that come by
+// themselves or from a file, the saved orders and statistics, and the chart of the run.
+#include "WindowFixture.h"
+
+#include "AutoOrdersDialog.h"
+#include "ChartPoints.h"
+#include "ChartWindow.h"
+
+#include "formkit/LogMemo.h"
+#include "formkit/SpinEdit.h"
+#include "formkit/Timer.h"
+#include "formkit/testing/OpenDialogAnswer.h"
+#include "formkit/testing/SaveDialogAnswer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace dispatchsim::testing {
+namespace {
+
+using formkit::testing::SaveDialogAnswer;
+
+// What a run shows and keeps, compared between runs of the same orders.
+struct RunTrace {
+    QStringList log;
+    QStringList labels;
+    std::vector<MinuteStatistics> minutes;
+    std::vector<PlacedOrder> orders;
+};
+
+class SimulationMenu : public FleetWindowTest {
+protected:
+    SimulationMenu() {
+        // The fastest speed reads a clock that moves one millisecond a look, so that each of its
+        // slices runs the same minutes.
+        form2->SetWallClock([now = std::int64_t{0}]() mutable { return now++; });
+    }
+
+    RunTrace Trace() const {
+        return {form2->Memo->Lines(),
+                {form2->LbH->text(), form2->LbM->text(), form2->LbCountAB->text(),
+                 form2->LbCountAV->text(), form2->LbCountZV->text(), form2->LbCountZC->text(),
+                 form2->LbMoney->text()},
+                Fleet.MinuteLog(),
+                Fleet.PlacedOrders()};
+    }
+
+    // Chooses a speed from the menu; the timer still never ticks by itself.
+    void ChooseSpeed(int index) {
+        form2->MnSpeed[static_cast<std::size_t>(index)]->trigger();
+        form2->Timer->SetInterval(0);
+    }
+
+    enum class Answer { Ok, Cancel, Enter };
+
+    // Opens "Автоматичні замовлення…" and answers it: the two fields typed over, then OK,
+    // Скасувати or Enter in the seed's field. `seen` gets the seed the dialog proposed.
+    void AnswerAutoOrders(const QString& perHour, const QString& seed, Answer answer = Answer::Ok,
+                          QString* seen = nullptr) {
+        bool answered = false;
+        QTimer::singleShot(0, form2.get(), [&] {
+            AutoOrdersDialog* dialog = form2->AutoOrdersForm.get();
+            answered = dialog->isVisible();
+            if (seen != nullptr) {
+                *seen = dialog->SeSeed->Text();
+            }
+            Type(dialog->SePerHour, perHour);
+            Type(dialog->SeSeed, seed);
+            if (answer == Answer::Enter) {
+                QTest::keyClick(dialog->SeSeed, Qt::Key_Return);
+            } else {
+                Click(answer == Answer::Ok ? dialog->BtOk : dialog->BtCancel);
+            }
+            // A refusal leaves the dialog open.
+            if (dialog->isVisible()) {
+                Click(dialog->BtCancel);
+            }
+        });
+        form2->MnAutoOrders->trigger();
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(form2->AutoOrdersForm->isVisible());
+    }
+
+    void LoadOrders(const QString& path) {
+        formkit::testing::OpenDialogAnswer answer(path);
+        form2->MnOrdersFromFile->trigger();
+    }
+
+    void SaveThrough(QAction* item, const QString& path) {
+        SaveDialogAnswer answer(path);
+        item->trigger();
+    }
+
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir folder;
+};
+
+void ExpectSameRun(const RunTrace& actual, const RunTrace& expected) {
+    EXPECT_EQ(actual.log, expected.log);
+    EXPECT_EQ(actual.labels, expected.labels);
+    EXPECT_TRUE(actual.minutes == expected.minutes);
+    EXPECT_TRUE(actual.orders == expected.orders);
+}
+
+TEST_F(SimulationMenu, TheMenuHoldsItsItemsAndStartsAtSpeedOneUnpaused) {
+    QStringList captions;
+    for (const QAction* action : form2->MnSimulation->actions()) {
+        if (!action->isSeparator()) {
+            captions << action->text();
+        }
+    }
+    EXPECT_EQ(captions, (QStringList{"Пауза", "Швидкість ×1", "Швидкість ×10", "Швидкість ×60",
+                                     "Швидкість ×600", "Якнайшвидше", "Автоматичні замовлення…",
+                                     "Замовлення з файлу…", "Зберегти замовлення…", "Графік роботи",
+                                     "Експорт статистики…"}));
+    EXPECT_EQ(form2->MnSimulation->title(), QStringLiteral("Симуляція"));
+    EXPECT_FALSE(form2->MnPause->isChecked());
+    EXPECT_TRUE(form2->MnSpeed[0]->isChecked());
+    StartRun();
+    EXPECT_EQ(form2->Timer->Interval(), 0) << "the fixture's timer, untouched by the start";
+    Tick();
+    EXPECT_EQ(Fleet.GetMinutesRun(), 1);
+}
+
+TEST_F(SimulationMenu, TheMenuBarStandsAboveTheClientAreaWhoseControlsKeepTheirPlaces) {
+    StartRun();
+    QStringList menus;
+    for (const QAction* action : form2->MainMenu->actions()) {
+        menus << action->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"Симуляція", "Довідка"}));
+    const int top = form2->ClientArea().top();
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(form2->MainMenu->geometry(), QRect(0, 0, form2->width(), top));
+    EXPECT_EQ(form2->GroupBox1->geometry(), QRect(8, top, 497, 153));
+    EXPECT_EQ(form2->GroupBox2->geometry(), QRect(8, top + 152, 497, 241));
+    EXPECT_EQ(form2->PnOrder->geometry(), QRect(96, 32, 297, 73)) << "inside its group box";
+}
+
+TEST_F(SimulationMenu, PauseStopsTheClockAndAnOrderConfirmedMeanwhileTakesTheCurrentMinute) {
+    StartRun();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
+    Tick(3);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::Key_Pause)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        QTest::keySequence(QApplication::focusWidget(), key);
+        EXPECT_TRUE(form2->MnPause->isChecked());
+        EXPECT_FALSE(form2->Timer->Enabled());
+        Tick(5);
+        EXPECT_EQ(Fleet.GetMinutesRun(), 3);
+        EXPECT_EQ(form2->LbM->text(), QStringLiteral("03хв."));
+
+        QTest::keySequence(QApplication::focusWidget(), key);
+        EXPECT_FALSE(form2->MnPause->isChecked());
+        EXPECT_TRUE(form2->Timer->Enabled());
+    }
+    form2->MnPause->trigger();
+    Order(3, 7);
+    EXPECT_TRUE(form2->Memo->Lines().last().startsWith(Stamp(3) + " : Прийнято замовлення"));
+    ASSERT_EQ(Fleet.PlacedOrders().size(), 1u);
+    EXPECT_TRUE((Fleet.PlacedOrders()[0] == PlacedOrder{3, 3, 7}));
+    EXPECT_EQ(Fleet.GetAvtos()[0].GetState(), 1) << "the car left at once";
+
+    // The pause is the window's: the next run waits at minute 0 until it is lifted.
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    EXPECT_FALSE(form2->Timer->Enabled());
+    form2->MnPause->trigger();
+    EXPECT_TRUE(form2->Timer->Enabled());
+}
+
+TEST_F(SimulationMenu, EverySpeedGivesTheLogStatisticsAndOrdersOfSpeedOne) {
+    // 120 minutes: a whole number of turns at every speed (3 and 30 minutes a tick, and the
+    // fastest speed's 15 a slice on the test's clock).
+    constexpr int kMinutes = 120;
+    const auto run = [&](int speed) {
+        ChooseSpeed(speed);
+        while (Fleet.GetMinutesRun() < kMinutes) {
+            Tick();
+        }
+        EXPECT_EQ(Fleet.GetMinutesRun(), kMinutes);
+        return Trace();
+    };
+    StartRun();
+    AnswerAutoOrders(QStringLiteral("240"), QStringLiteral("2024"));
+    const RunTrace reference = run(0);
+    ASSERT_GT(reference.orders.size(), 200u);
+    ASSERT_GT(reference.log.size(), reference.orders.size() + 30); // cars arrive and finish too
+
+    for (int speed = 1; speed < 5; ++speed) {
+        SCOPED_TRACE(form2->MnSpeed[static_cast<std::size_t>(speed)]->text().toStdString());
+        Click(form2->BtExit);
+        Click(form1->BtRun); // the same city, the orders coming by themselves from the same seed
+        ExpectSameRun(run(speed), reference);
+        EXPECT_TRUE(form2->MnSpeed[static_cast<std::size_t>(speed)]->isChecked());
+    }
+}
+
+TEST_F(SimulationMenu, AGeneratedRunReplayedFromItsSavedOrdersGivesTheSameLogByteForByte) {
+    const QString orders = folder.filePath(QStringLiteral("orders.csv"));
+    const QString firstLog = folder.filePath(QStringLiteral("first.txt"));
+    const QString replayLog = folder.filePath(QStringLiteral("replay.txt"));
+    StartRun();
+    AnswerAutoOrders(QStringLiteral("300"), QStringLiteral("42"));
+    Tick(10);
+    form2->MnPause->trigger();
+    Order(2, 9); // by hand, after the minute's generated orders
+    form2->MnPause->trigger();
+    Tick(80);
+    SaveThrough(form2->MnSaveOrders, orders);
+    {
+        SaveDialogAnswer answer(firstLog);
+        Click(form2->BtSave);
+    }
+    const RunTrace first = Trace();
+    EXPECT_TRUE(FileBytes(orders).startsWith("minute,from,to\r\n"));
+
+    AnswerAutoOrders(QStringLiteral("0"), QStringLiteral("0"));
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    LoadOrders(orders);
+    Tick(90);
+    {
+        SaveDialogAnswer answer(replayLog);
+        Click(form2->BtSave);
+    }
+    EXPECT_TRUE(boxes->boxes().empty());
+    ASSERT_GT(first.orders.size(), 300u);
+    EXPECT_EQ(FileBytes(replayLog), FileBytes(firstLog));
+    ExpectSameRun(Trace(), first);
+}
+
+TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"minute,from,to\n0,1,2\n0,11,3\n", "Файл замовлень, рядок 3: "},
+        {"minute,from,to\n5,1,2\n4,2,3\n", "Файл замовлень, рядок 3: "},
+        {"minute,from,to\n0,4,4\n", "Файл замовлень, рядок 2: "},
+        {"from,to\n", "Файл замовлень, рядок 1: "},
+    };
+    StartRun();
+    const QString path = folder.filePath(QStringLiteral("bad.csv"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes->clear();
+        WriteFile(path, c.file);
+        LoadOrders(path);
+        ASSERT_EQ(boxes->messages().size(), 1);
+        EXPECT_TRUE(boxes->messages()[0].startsWith(QString::fromUtf8(c.message)))
+            << boxes->messages()[0].toStdString();
+    }
+    Tick(6);
+    EXPECT_TRUE(form2->Memo->Lines().isEmpty());
+    EXPECT_TRUE(Fleet.PlacedOrders().empty());
+
+    // A file that cannot be read is named in the error box.
+    boxes->clear();
+    LoadOrders(folder.filePath(QStringLiteral("missing.csv")));
+    ASSERT_EQ(boxes->errors().size(), 1);
+    EXPECT_TRUE(boxes->errors()[0].contains(QStringLiteral("missing.csv")));
+}
+
+TEST_F(SimulationMenu, OrdersFromAFileArePlacedWhenTheClockReachesTheirMinute) {
+    StartRun();
+    Tick(2);
+    const QString path = folder.filePath(QStringLiteral("orders.csv"));
+    WriteFile(path, "minute,from,to\r\n1,5,6\r\n2,3,7\r\n4,8,1\r\n4,2,9\r\n");
+    LoadOrders(path);
+    // Minute 1 is gone; minute 2's order is placed now.
+    EXPECT_EQ(form2->Memo->Lines(),
+              QStringList{Stamp(2) + QStringLiteral(" : Прийнято замовлення з пункту 3 в пункт 7. "
+                                                    "Замовлення взяло авто під номером: 1. ")});
+    Tick(2);
+    EXPECT_TRUE(
+        (Fleet.PlacedOrders() == std::vector<PlacedOrder>{{2, 3, 7}, {4, 8, 1}, {4, 2, 9}}));
+}
+
+TEST_F(SimulationMenu, TheAutoOrdersDialogProposesASeedRefusesARateOutOfRangeAndMayBeCancelled) {
+    StartRun();
+    QString proposed;
+    AnswerAutoOrders(QStringLiteral("100001"), QStringLiteral("5"), Answer::Ok, &proposed);
+    EXPECT_EQ(boxes->messages(),
+              QStringList{QStringLiteral("Замовлень за годину має бути від 0 до 100000")});
+    bool isNumber = false;
+    EXPECT_GE(proposed.toLongLong(&isNumber), 0);
+    EXPECT_TRUE(isNumber) << proposed.toStdString();
+
+    AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), Answer::Cancel);
+    Tick(10);
+    EXPECT_TRUE(Fleet.PlacedOrders().empty()) << "cancelled: nothing comes by itself";
+
+    AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), Answer::Enter);
+    Tick(2);
+    EXPECT_GT(Fleet.PlacedOrders().size(), 100u);
+    // The chosen settings are shown again, seed included.
+    QString shown;
+    AnswerAutoOrders(QStringLiteral("0"), QStringLiteral("0"), Answer::Ok, &shown);
+    EXPECT_EQ(shown, QStringLiteral("5"));
+    const std::size_t placed = Fleet.PlacedOrders().size();
+    Tick(5);
+    EXPECT_EQ(Fleet.PlacedOrders().size(), placed) << "rate 0: no more orders by themselves";
+}
+
+TEST_F(SimulationMenu, TheStatisticsExportHoldsARowForEveryMinuteFromTheStart) {
+    StartRun();
+    Order(3, 7);
+    Tick(30);
+    const QString path = folder.filePath(QStringLiteral("statistics.csv"));
+    SaveThrough(form2->MnExportStatistics, path);
+    const QList<QByteArray> lines = FileBytes(path).split('\n');
+    ASSERT_EQ(lines.size(), 1 + 31 + 1); // the header, minutes 0 to 30, nothing after the last
+    EXPECT_EQ(lines[0], "minute,cars_out,cars_in_garage,orders_done,orders_waiting,revenue,"
+                        "picked_up,mean_wait_min,max_wait_min\r");
+    EXPECT_EQ(lines[1], "0,0,5,0,0,0,0,,\r");
+    EXPECT_TRUE(lines[31].startsWith("30,"));
+    EXPECT_TRUE(lines.last().isEmpty());
+
+    // A save that fails leaves nothing behind and says why.
+    SaveThrough(form2->MnExportStatistics, folder.filePath(QStringLiteral("none/s.csv")));
+    EXPECT_EQ(boxes->errors().size(), 1);
+}
+
+TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
+    StartRun();
+    Order(3, 7);
+    form2->MnChart->trigger();
+    ChartWindow& chart = *form2->Chart;
+    ASSERT_TRUE(chart.isVisible());
+    EXPECT_EQ(chart.windowTitle(), QStringLiteral("Графік роботи"));
+    EXPECT_EQ(chart.Lines[ChartWindow::CarsInGarage]->count(), 1);
+    Tick(40);
+    const QLineSeries& garage = *chart.Lines[ChartWindow::CarsInGarage];
+    ASSERT_EQ(garage.count(), 41);
+    EXPECT_EQ(garage.at(0), QPointF(0, 5));
+    EXPECT_EQ(garage.at(1), QPointF(1.0 / 60, 4));
+    EXPECT_EQ(chart.Lines[ChartWindow::OrdersDone]->at(40).y(), 1);
+    // One car picked up after its drive from the garage, so one point of waiting time.
+    ASSERT_EQ(chart.Lines[ChartWindow::MeanWait]->count(), 1);
+    EXPECT_EQ(chart.Lines[ChartWindow::MeanWait]->at(0).y(), Distance(0, 3) + 1);
+    EXPECT_EQ(chart.Lines[ChartWindow::Revenue]->at(40).y(), Distance(3, 7) * 2);
+
+    // A click on a legend entry hides its line; the axis then fits the lines still shown: here
+    // only the one order done.
+    EXPECT_GE(chart.AxisCount->max(), 5);
+    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
+                                         ChartWindow::OrdersWaiting, ChartWindow::MeanWait}) {
+        emit chart.Chart->legend()->markers(chart.Lines[line])[0]->clicked();
+        EXPECT_FALSE(chart.Lines[line]->isVisible());
+    }
+    EXPECT_EQ(chart.AxisCount->max(), 1);
+    chart.ShowLine(ChartWindow::CarsInGarage, true);
+    EXPECT_GE(chart.AxisCount->max(), 5);
+    Tick();
+    EXPECT_EQ(chart.Lines[ChartWindow::CarsInGarage]->count(), 42);
+    EXPECT_EQ(chart.Lines[ChartWindow::CarsOut]->count(), 41) << "hidden: left as it was";
+
+    const QString png = folder.filePath(QStringLiteral("chart.png"));
+    const QString svg = folder.filePath(QStringLiteral("chart.SVG"));
+    {
+        SaveDialogAnswer answer(png);
+        Click(chart.BtSaveChart);
+    }
+    SaveDialogAnswer answer(svg);
+    Click(chart.BtSaveChart);
+    EXPECT_TRUE(FileBytes(png).startsWith("\x89PNG\r\n"));
+    const QByteArray svgBytes = FileBytes(svg);
+    EXPECT_TRUE(svgBytes.contains("<svg")) << svgBytes.left(200).toStdString();
+    EXPECT_TRUE(svgBytes.contains("Графік роботи"));
+    EXPECT_TRUE(boxes->boxes().empty());
+}
+
+TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
+    std::vector<MinuteStatistics> rows(10081);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].minute = static_cast<std::int64_t>(i);
+        rows[i].carsOut = static_cast<int>(i % 7);
+        rows[i].pickedUp = i % 3 == 0 ? 1 : 0;
+        rows[i].waitSum = static_cast<std::int64_t>(i % 11);
+    }
+    rows[5000].carsOut = 1000; // a peak of one minute
+    const RowValue cars = [](const MinuteStatistics& r) -> std::optional<double> {
+        return r.carsOut;
+    };
+    QList<QPointF> points;
+    EXPECT_EQ(MinMaxPoints(rows, 700, cars, points), 1000);
+    EXPECT_LE(points.size(), 2 * 700);
+    EXPECT_GE(points.size(), 2 * 600);
+    EXPECT_TRUE(points.contains(QPointF(5000.0 / 60, 1000)));
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        ASSERT_LT(points[i - 1].x(), points[i].x()) << i;
+    }
+
+    // Rows without a value are left out; a short run keeps every row.
+    const RowValue wait = [](const MinuteStatistics& r) -> std::optional<double> {
+        if (r.pickedUp == 0) {
+            return std::nullopt;
+        }
+        return static_cast<double>(r.waitSum);
+    };
+    MinMaxPoints(std::span(rows).first(30), 700, wait, points);
+    EXPECT_EQ(points.size(), 10);
+    EXPECT_EQ(points[1], QPointF(3.0 / 60, 3));
+    EXPECT_EQ(MinMaxPoints({}, 700, wait, points), 0);
+    EXPECT_TRUE(points.isEmpty());
+}
+
+} // namespace
+} // namespace dispatchsim::testing
