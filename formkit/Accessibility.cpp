@@ -42,11 +42,14 @@ void dropCachedInterface(QObject* object) {
     }
 }
 
-// A row of dialog buttons hands its focus to its default button, and Qt then reports the row
-// as focused too: a reader would hear an unnamed panel where the button has the focus.
-class ButtonRowAccessible : public QAccessibleWidget {
+// A widget that hands its focus to another (a row of dialog buttons to its default button, a
+// scroll area's viewport to the area) is reported by Qt as focused whenever that other one is: a
+// reader would hear an unnamed panel beside the control that has the focus. It is focused only
+// when it holds the focus itself.
+class FocusProxyAccessible : public QAccessibleWidget {
 public:
-    explicit ButtonRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::Grouping) {}
+    FocusProxyAccessible(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -91,7 +94,7 @@ QAccessibleInterface* formkitInterface(const QString& className, QObject* object
         return nullptr;
     }
     if (className == QLatin1String("QDialogButtonBox")) {
-        return new ButtonRowAccessible(widget);
+        return new FocusProxyAccessible(widget, QAccessible::Grouping);
     }
     if (className == QLatin1String("QWidget")) {
         if (auto* element = dynamic_cast<ReadOnlyElement*>(widget)) {
@@ -99,6 +102,9 @@ QAccessibleInterface* formkitInterface(const QString& className, QObject* object
         }
         if (auto* picture = dynamic_cast<PictureBox*>(widget)) {
             return new PictureBoxAccessible(picture);
+        }
+        if (!widget->isWindow() && widget->focusProxy() != nullptr) {
+            return new FocusProxyAccessible(widget, QAccessible::Client);
         }
     }
     if (widget->isWindow() &&

@@ -21,7 +21,8 @@ namespace formkit {
 //   caret and selection; appended lines and Clear are announced as text inserted and removed;
 // - a StringGrid is a table of its shown cells whose current cell reports the focus only while
 //   the focus is in the grid (StringGridAccessible.h);
-// - a row of dialog buttons is never focused beside the button that has the focus.
+// - a row of dialog buttons, or a viewport, is never focused beside the control it hands its
+//   focus to.
 // Installed once, after the application object exists (InitProgram does it).
 void InstallAccessibility();
 

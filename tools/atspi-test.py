@@ -280,6 +280,17 @@ def type_text(text):
     xdotool("type", "--delay", "20", "--", text)
 
 
+def choose(window, menu, item):
+    """A menu of the window's bar opened with the mouse, and an item of it clicked."""
+    click(find(window, "menu item", menu))
+    entry = wait_for('the menu item "%s"' % item, lambda: find(window, "menu item", item))
+    click(entry)
+
+
+def top_level(program, role, name):
+    return lambda: window(program.app, role, name)
+
+
 def settle(what, condition):
     """Waits until the program has done what was asked."""
     wait_for(what, condition, timeout=10)
@@ -377,6 +388,24 @@ def dispatchsim(build):
             Control("push button", "Ввести відстані випадковим чином", focused=True),
         ])
 
+        # The help (F1) and the about box from the configuration window's menu.
+        keys("F1")
+        help_window = program.window("dialog", "Довідка")
+        check_window("dispatchsim, help", help_window, [])
+        check_text_queries("dispatchsim, help", help_window)
+        keys("Escape")
+        settle("the help closed", lambda: not top_level(program, "dialog", "Довідка")())
+        choose(config, "Довідка", "Про програму")
+        about = wait_for("the about box", lambda: next(
+            (w for w in [window(program.app, "dialog", n) for n in dialog_names(program.app)]
+             if w is not None and w.name.startswith("dispatchsim — симулятор")), None))
+        check_window("dispatchsim, about", about, [
+            Control("push button", ok_name(about), focused=True),
+        ])
+        keys("Return")
+        settle("the about box closed", lambda: not any(
+            n.startswith("dispatchsim — симулятор") for n in dialog_names(program.app)))
+
         click(find(config, "push button", "Ввести відстані випадковим чином"))
         click(find(config, "push button", "Почати роботу атопарку"))
         work = program.window("frame", "Taxi")
@@ -443,8 +472,41 @@ def dispatchsim(build):
                 fail('dispatchsim, typed: no %s event from "З пункту:" (%s)'
                      % (kind, events.seen()))
         events.stop()
+
+        # The simulation menu's dialog and window.
+        keys("Escape")  # the order panel's field gives the keys back
+        choose(work, "Симуляція", "Автоматичні замовлення…")
+        auto_orders = program.window("dialog", "Автоматичні замовлення")
+        check_window("dispatchsim, automatic orders", auto_orders, [
+            Control("spin button", "Замовлень за годину", text=DIGITS, focused=True),
+            Control("spin button", "Зерно", text=DIGITS),
+            Control("push button", "OK"),
+            Control("push button", "Скасувати"),
+        ])
+        check_text_queries("dispatchsim, automatic orders", auto_orders)
+        click(find(auto_orders, "push button", "Скасувати"))
+        settle("the automatic orders closed",
+               lambda: not top_level(program, "dialog", "Автоматичні замовлення")())
+        choose(work, "Симуляція", "Графік роботи")
+        chart = program.window("frame", "Графік роботи")
+        check_window("dispatchsim, chart", chart, [
+            Control("push button", "Зберегти графік…"),
+        ])
     finally:
         program.stop()
+
+
+def dialog_names(app):
+    return [app.getChildAtIndex(i).name for i in range(app.childCount)
+            if app.getChildAtIndex(i) is not None
+            and app.getChildAtIndex(i).getRoleName() == "dialog"
+            and showing(app.getChildAtIndex(i))]
+
+
+def ok_name(box):
+    """The name of a message box's button (Qt's own text, translated or not)."""
+    buttons = [a.name for a in descendants(box) if a.getRoleName() == "push button"]
+    return buttons[0] if buttons else "OK"
 
 
 def check_read_outs(work):

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -146,6 +147,27 @@ TEST(AccessibleWindows, FormsAreWindowsOrDialogsAndMessageBoxesDialogs) {
     EXPECT_EQ(focused.front().role, QStringLiteral("Button"));
     // The window the box came from has the focus back.
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST(AccessibleFocus, AViewportIsNotFocusedBesideTheAreaThatHasTheFocus) {
+    QWidget window;
+    auto* text = new QTextBrowser(&window);
+    text->setAccessibleName(QStringLiteral("Довідка"));
+    auto* button = new QPushButton(QStringLiteral("OK"), &window);
+    button->move(0, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    text->setFocus();
+    ASSERT_EQ(text->viewport()->focusProxy(), text);
+    const auto focused = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->state().focused;
+    };
+    EXPECT_TRUE(focused(text));
+    EXPECT_FALSE(focused(text->viewport()));
+    button->setFocus();
+    EXPECT_FALSE(focused(text));
+    EXPECT_FALSE(focused(text->viewport()));
 }
 
 QString descriptionOf(QObject* object) {
