@@ -33,6 +33,32 @@ namespace {
 bool g_loopRunning = false;
 std::vector<std::unique_ptr<Form>>* g_programForms = nullptr;
 
+QIcon ProgramIcon(IconDrawing draw) {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(QPixmap::fromImage(IconImage(draw, size)));
+    }
+    return icon;
+}
+
+} // namespace
+
+namespace detail {
+
+bool programLoopRunning() {
+    return g_loopRunning;
+}
+
+Form* adoptForm(std::unique_ptr<Form> form) {
+    if (g_programForms == nullptr) {
+        throw std::logic_error("formkit::CreateForm is for runProgram's createForms only");
+    }
+    g_programForms->push_back(std::move(form));
+    return g_programForms->back().get();
+}
+
+} // namespace detail
+
 // Qt's own texts (dialog buttons, the file dialog) in the programs' language. Installed once per
 // application; without Qt's translations installed they stay in English.
 void LoadQtTranslations() {
@@ -128,32 +154,6 @@ private:
     std::mutex mutex_;
     std::vector<Held> held_;
 };
-
-QIcon ProgramIcon(IconDrawing draw) {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap::fromImage(IconImage(draw, size)));
-    }
-    return icon;
-}
-
-} // namespace
-
-namespace detail {
-
-bool programLoopRunning() {
-    return g_loopRunning;
-}
-
-Form* adoptForm(std::unique_ptr<Form> form) {
-    if (g_programForms == nullptr) {
-        throw std::logic_error("formkit::CreateForm is for runProgram's createForms only");
-    }
-    g_programForms->push_back(std::move(form));
-    return g_programForms->back().get();
-}
-
-} // namespace detail
 
 void ApplyProgramFont() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),

@@ -48,6 +48,10 @@ bool NoGraphicalSession();
 // existing QApplication.
 void InitProgram(const char* name);
 
+// Qt's own texts (dialog buttons, the file dialog, the command line's help) in Ukrainian, from
+// Qt's qtbase_uk translation when installed; once per application. Needs a QCoreApplication.
+void LoadQtTranslations();
+
 // The program font: "MS Sans Serif" 8 point, which the platform substitutes with "Liberation
 // Sans", then "DejaVu Sans", then its default sans serif. Set on the whole application.
 void ApplyProgramFont();

@@ -6,6 +6,7 @@
 
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
+#include "formkit/Program.h"
 #include "formkit/Windows1251Writer.h"
 #include "model/FleetRun.h"
 #include "model/OrderGenerator.h"
@@ -44,49 +45,37 @@ void Print(std::FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-// The options of both ways to start the program, for --help.
-struct Options {
-    QCommandLineOption run{QStringLiteral("run"), Text("Прогнати місто CITY без вікон і вийти."),
-                           QStringLiteral("CITY")};
-    QCommandLineOption minutes{QStringLiteral("minutes"),
-                               Text("Скільки змодельованих хвилин прогнати (0..1000000)."),
-                               QStringLiteral("M")};
-    QCommandLineOption orders{QStringLiteral("orders"),
-                              Text("Замовлення з файлу CSV: minute,from,to."),
-                              QStringLiteral("ORDERS.csv")};
-    QCommandLineOption perHour{QStringLiteral("orders-per-hour"),
-                               Text("Автоматичні замовлення: скільки за годину (0..100000)."),
-                               QStringLiteral("R")};
-    QCommandLineOption seed{QStringLiteral("seed"),
-                            Text("Зерно автоматичних замовлень (ціле від 0)."),
-                            QStringLiteral("S")};
-    QCommandLineOption cars{QStringLiteral("cars"), Text("К-ть авто замість вказаної в місті."),
-                            QStringLiteral("N")};
-    QCommandLineOption fee{QStringLiteral("fee"), Text("Плата за 1 км замість вказаної в місті."),
-                           QStringLiteral("F")};
-    QCommandLineOption log{QStringLiteral("log"),
-                           Text("Записати лог (Windows-1251, CR LF), як \"Зберегти лог\"."),
-                           QStringLiteral("FILE")};
-    QCommandLineOption stats{QStringLiteral("stats"),
-                             Text("Записати статистику кожної хвилини (CSV)."),
-                             QStringLiteral("FILE")};
-    QCommandLineOption ordersOut{QStringLiteral("orders-out"),
-                                 Text("Записати замовлення прогону (CSV)."),
-                                 QStringLiteral("FILE")};
-    QCommandLineOption summary{QStringLiteral("summary"),
-                               Text("Дописати рядок підсумку до таблиці CSV."),
-                               QStringLiteral("FILE")};
-
-    void AddTo(QCommandLineParser& parser) const {
-        parser.setApplicationDescription(
-            Text("Модель роботи автопарку таксі. Без --run відкриває вікна (FILE: місто, "
-                 "*.city.json); з --run проганяє місто без вікон і пише підсумок."));
-        parser.addOptions(
-            {run, minutes, orders, perHour, seed, cars, fee, log, stats, ordersOut, summary});
-        parser.addPositionalArgument(QStringLiteral("FILE"), Text("Місто, яке відкрити у вікні."),
-                                     QStringLiteral("[FILE]"));
-    }
+// The options of both ways to start the program, for --help: name, what it does, its value.
+struct OptionText {
+    const char* name;
+    const char* help;
+    const char* value;
 };
+constexpr OptionText kOptions[] = {
+    {"run", "Прогнати місто CITY без вікон і вийти.", "CITY"},
+    {"minutes", "Скільки змодельованих хвилин прогнати (0..1000000).", "M"},
+    {"orders", "Замовлення з файлу CSV: minute,from,to.", "ORDERS.csv"},
+    {"orders-per-hour", "Автоматичні замовлення: скільки за годину (0..100000).", "R"},
+    {"seed", "Зерно автоматичних замовлень (ціле від 0).", "S"},
+    {"cars", "К-ть авто замість вказаної в місті.", "N"},
+    {"fee", "Плата за 1 км замість вказаної в місті.", "F"},
+    {"log", "Записати лог (Windows-1251, CR LF), як \"Зберегти лог\".", "FILE"},
+    {"stats", "Записати статистику кожної хвилини (CSV).", "FILE"},
+    {"orders-out", "Записати замовлення прогону (CSV).", "FILE"},
+    {"summary", "Дописати рядок підсумку до таблиці CSV.", "FILE"},
+};
+
+void AddOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        Text("Модель роботи автопарку таксі. Без --run відкриває вікна (FILE: місто, "
+             "*.city.json); з --run проганяє місто без вікон і пише підсумок."));
+    for (const OptionText& option : kOptions) {
+        parser.addOption(QCommandLineOption(QString::fromUtf8(option.name), Text(option.help),
+                                            QString::fromUtf8(option.value)));
+    }
+    parser.addPositionalArgument(QStringLiteral("FILE"), Text("Місто, яке відкрити у вікні."),
+                                 QStringLiteral("[FILE]"));
+}
 
 std::optional<std::int64_t> WholeNumber(const QString& text, std::int64_t low, std::int64_t high) {
     bool ok = false;
@@ -176,63 +165,63 @@ bool IsCommandLineRun(int argc, char** argv) {
 }
 
 std::variant<RunRequest, QString> ParseRunRequest(const QStringList& arguments) {
-    const Options options;
     QCommandLineParser parser;
-    options.AddTo(parser);
+    AddOptions(parser);
     if (!parser.parse(QStringList{QStringLiteral("dispatchsim")} + arguments)) {
         return parser.errorText();
     }
     RunRequest request;
-    request.city = parser.value(options.run);
+    request.city = parser.value(QStringLiteral("run"));
     if (request.city.isEmpty()) {
         return Text("Вкажіть місто: --run CITY.city.json.");
     }
     if (!parser.positionalArguments().isEmpty()) {
         return Text("Зайвий аргумент: %1.").arg(parser.positionalArguments().first());
     }
-    if (!parser.isSet(options.minutes)) {
+    if (!parser.isSet(QStringLiteral("minutes"))) {
         return Text("Вкажіть, скільки хвилин прогнати: --minutes M.");
     }
-    const auto minutes = WholeNumber(parser.value(options.minutes), 0, kMaxMinutes);
+    const auto minutes = WholeNumber(parser.value(QStringLiteral("minutes")), 0, kMaxMinutes);
     if (!minutes) {
         return Range("--minutes", 0, kMaxMinutes);
     }
     request.minutes = *minutes;
-    if (parser.isSet(options.orders) && parser.isSet(options.perHour)) {
+    if (parser.isSet(QStringLiteral("orders")) && parser.isSet(QStringLiteral("orders-per-hour"))) {
         return Text("--orders і --orders-per-hour не можна вказати разом.");
     }
-    request.orders = parser.value(options.orders);
-    if (parser.isSet(options.orders) && request.orders.isEmpty()) {
+    request.orders = parser.value(QStringLiteral("orders"));
+    if (parser.isSet(QStringLiteral("orders")) && request.orders.isEmpty()) {
         return Text("Вкажіть файл замовлень: --orders ORDERS.csv.");
     }
-    if (parser.isSet(options.perHour)) {
-        const auto perHour = WholeNumber(parser.value(options.perHour), 0, kMaxOrdersPerHour);
+    if (parser.isSet(QStringLiteral("orders-per-hour"))) {
+        const auto perHour =
+            WholeNumber(parser.value(QStringLiteral("orders-per-hour")), 0, kMaxOrdersPerHour);
         if (!perHour) {
             return Range("--orders-per-hour", 0, kMaxOrdersPerHour);
         }
         request.ordersPerHour = static_cast<int>(*perHour);
     }
-    if (parser.isSet(options.seed)) {
+    if (parser.isSet(QStringLiteral("seed"))) {
         if (!request.ordersPerHour) {
             return Text("--seed задає зерно автоматичних замовлень: вкажіть і --orders-per-hour.");
         }
         bool ok = false;
-        const qulonglong seed = parser.value(options.seed).toULongLong(&ok);
+        const qulonglong seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok) {
             return Text("--seed має бути цілим числом від 0 до 18446744073709551615.");
         }
         request.seed = seed;
     }
-    if (parser.isSet(options.cars)) {
-        request.cars = parser.value(options.cars);
+    if (parser.isSet(QStringLiteral("cars"))) {
+        request.cars = parser.value(QStringLiteral("cars"));
     }
-    if (parser.isSet(options.fee)) {
-        request.fee = parser.value(options.fee);
+    if (parser.isSet(QStringLiteral("fee"))) {
+        request.fee = parser.value(QStringLiteral("fee"));
     }
-    request.log = parser.value(options.log);
-    request.stats = parser.value(options.stats);
-    request.ordersOut = parser.value(options.ordersOut);
-    request.summary = parser.value(options.summary);
+    request.log = parser.value(QStringLiteral("log"));
+    request.stats = parser.value(QStringLiteral("stats"));
+    request.ordersOut = parser.value(QStringLiteral("orders-out"));
+    request.summary = parser.value(QStringLiteral("summary"));
     return request;
 }
 
@@ -373,9 +362,9 @@ int RunCommandLine(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dispatchsim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VS_VERSION));
-    const Options options;
+    formkit::LoadQtTranslations();
     QCommandLineParser parser;
-    options.AddTo(parser);
+    AddOptions(parser);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     if (parser.parse(QCoreApplication::arguments())) {

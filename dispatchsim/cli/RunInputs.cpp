@@ -35,7 +35,8 @@ RunInputs::RunInputs(const QString& cityPath, const std::optional<QString>& cars
 }
 
 QString RunInputs::StartRefusal() const {
-    return dispatchsim::StartRefusal(city);
+    // The window's fleet is as large as its field; a sweep from the command line goes further.
+    return dispatchsim::StartRefusal(city, StartLimits{kMaxCommandLineCars, kMaxStartPoints});
 }
 
 int RunInputs::Cars() const {

@@ -10,6 +10,9 @@
 
 namespace dispatchsim {
 
+// The largest fleet a run from the command line takes: ten times the window's.
+inline constexpr int kMaxCommandLineCars = 100000;
+
 // What a run from the command line starts from: a city file, read as the configuration window
 // would show it, with the fleet's size and fee replaced where the command line says so.
 class RunInputs {
@@ -19,7 +22,8 @@ public:
               const std::optional<QString>& fee);
 
     // The refusal the configuration window shows for these settings ("Почати роботу атопарку"),
-    // or empty when a run may start. The distances themselves are checked by the run's build.
+    // or empty when a run may start, with the one difference that the fleet may have up to
+    // kMaxCommandLineCars cars. The distances themselves are checked by the run's build.
     QString StartRefusal() const;
 
     // Only once StartRefusal() is empty.

@@ -58,9 +58,10 @@ QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEm
     return refusals.join(QLatin1Char('\n'));
 }
 
-QString StartRefusal(const CityText& city) {
+QString StartRefusal(const CityText& city, const StartLimits& limits) {
     return StartRefusal(
-        city.fields, [&city](int lastCell) { return city.AnyCellEmpty(1, 1, lastCell, lastCell); });
+        city.fields, [&city](int lastCell) { return city.AnyCellEmpty(1, 1, lastCell, lastCell); },
+        limits);
 }
 
 } // namespace dispatchsim

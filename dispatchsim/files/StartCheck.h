@@ -30,6 +30,6 @@ struct StartLimits {
 };
 QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEmpty,
                      const StartLimits& limits = {});
-QString StartRefusal(const CityText& city);
+QString StartRefusal(const CityText& city, const StartLimits& limits = {});
 
 } // namespace dispatchsim

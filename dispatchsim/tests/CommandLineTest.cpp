@@ -174,16 +174,25 @@ TEST_F(CommandLineRun, WritesEveryOutputAndTheSameOrdersReplayTheSameRun) {
 }
 
 TEST_F(CommandLineRun, ARunTheWindowWouldRefuseIsRefusedWithItsWords) {
+    // A fleet larger than the window's field takes is run: sweeps go beyond it.
+    RunRequest large = request(10);
+    large.cars = QStringLiteral("20000");
+    EXPECT_EQ(RunRequested(large).status, RunStatus::Done);
+
     RunRequest tooMany = request();
-    tooMany.cars = QStringLiteral("10001");
+    tooMany.cars = QStringLiteral("0");
     CityText expected;
-    expected.fields = {QStringLiteral("Taxi"), QStringLiteral("10001"), QStringLiteral("2"),
+    expected.fields = {QStringLiteral("Taxi"), QStringLiteral("0"), QStringLiteral("2"),
                        QStringLiteral("3")};
     const QString refusal = StartRefusal(expected.fields, [](int) { return false; });
     ASSERT_FALSE(refusal.isEmpty());
     const Printed printed = RunRequested(tooMany);
     EXPECT_EQ(printed.status, RunStatus::BadInput);
     EXPECT_NE(printed.err.find(refusal.toStdString()), std::string::npos) << printed.err;
+    tooMany.cars = QStringLiteral("100001");
+    const Printed beyond = RunRequested(tooMany);
+    EXPECT_EQ(beyond.status, RunStatus::BadInput);
+    EXPECT_NE(beyond.err.find("від 1 до 100000"), std::string::npos) << beyond.err;
 
     Write(city, QByteArray(kCity).replace("[0, 5, 7, 3]", "[0, 5, 7, 0]"));
     const Printed badCell = RunRequested(request());
