@@ -179,8 +179,8 @@ TForm2::TForm2() {
         formkit::MarkReadOut(readOut);
     }
     formkit::MarkReadOut(LbM);
-    LbH->setAccessibleName(QStringLiteral("Час, години"));
-    LbM->setAccessibleName(QStringLiteral("Час, хвилини"));
+    LbH->setAccessibleDescription(QStringLiteral("Час, години"));
+    LbM->setAccessibleDescription(QStringLiteral("Час, хвилини"));
     Memo->setAccessibleName(GroupBox2->title());
 
     formkit::onClick(BtAddZ, [this] { BtAddZClick(); });
@@ -244,6 +244,7 @@ void TForm2::BtAddZClick() {
     PnOrder->show();
     SeA->SetValue(proposal->A);
     SeB->SetValue(proposal->B);
+    SeA->setFocus(); // the first point is heard at once
 }
 
 void TForm2::BtYesClick() {

@@ -12,11 +12,10 @@
 #include "formkit/Dialogs.h"
 #include "formkit/LogMemo.h"
 #include "formkit/PictureBox.h"
+#include "formkit/ReadOnlyElement.h"
 #include "formkit/Timer.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,12 +97,7 @@ const Needles* NeedlesAt(std::int32_t speed) {
     return nullptr;
 }
 
-// What a screen reader reads as an element's value: a number (null when there is none) and its
-// text.
-struct Reading {
-    QVariant value;
-    QString text;
-};
+using Reading = formkit::ReadOnlyElement::Reading;
 
 Reading SpeedometerReading() {
     const std::int32_t speed = Car.GetSpeed();
@@ -116,78 +110,6 @@ Reading TachometerReading() {
         return {QVariant(), QStringLiteral("без стрілки")};
     }
     return {needles->revolutions, QStringLiteral("%1 об/хв").arg(needles->revolutions)};
-}
-
-// Something the window draws rather than a control (a dial, the clock made of three labels):
-// one element of its own for a screen reader, lying over the place where it is drawn. It draws
-// nothing, takes no focus and lets the mouse through, so the window looks and works as before.
-class ReadOnlyElement : public QWidget {
-public:
-    ReadOnlyElement(QWidget* parent, const char* name, QRect rect, QAccessible::Role role,
-                    const QString& accessibleName, std::function<Reading()> read,
-                    std::optional<std::pair<int, int>> range = std::nullopt)
-        : QWidget(parent), role(role), read(std::move(read)), range(range) {
-        setObjectName(QString::fromLatin1(name));
-        setGeometry(rect);
-        setAccessibleName(accessibleName);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    const QAccessible::Role role;
-    const std::function<Reading()> read;
-    const std::optional<std::pair<int, int>> range; // minimum and maximum of a value
-};
-
-class ReadOnlyElementAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit ReadOnlyElementAccessible(ReadOnlyElement* element)
-        : QAccessibleWidget(element, element->role), element_(element) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface && element_->range) {
-            return static_cast<QAccessibleValueInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        return state;
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) {
-            return element_->read().text;
-        }
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return element_->read().value; }
-    void setCurrentValue(const QVariant& value) override { (void)value; }
-    QVariant maximumValue() const override { return element_->range->second; }
-    QVariant minimumValue() const override { return element_->range->first; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    ReadOnlyElement* element_;
-};
-
-// The picture box is a picture to a screen reader; its name says what it shows.
-class PictureAccessible : public QAccessibleWidget {
-public:
-    explicit PictureAccessible(QWidget* picture)
-        : QAccessibleWidget(picture, QAccessible::Graphic) {}
-};
-
-QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
-    (void)className;
-    if (auto* element = dynamic_cast<ReadOnlyElement*>(object)) {
-        return new ReadOnlyElementAccessible(element);
-    }
-    if (auto* picture = dynamic_cast<formkit::PictureBox*>(object)) {
-        return new PictureAccessible(picture);
-    }
-    return nullptr;
 }
 
 QString TwoDigits(const QString& number) {
@@ -301,11 +223,6 @@ TForm1::TForm1() {
     Memo1->setGeometry(352, 296, 249, 113);
     controls::DisplayOnly(Memo1);
 
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(MainWindowAccessible);
-        return true;
-    }();
-    (void)accessibleInstalled;
     Edit1->setAccessibleName(QStringLiteral("Швидкість, км/год"));
     Edit2->setAccessibleName(QStringLiteral("Ручник"));
     Edit3->setAccessibleName(QStringLiteral("Стан автомобіля"));
@@ -322,14 +239,14 @@ TForm1::TForm1() {
     Label4->setAccessibleDescription(QStringLiteral("передача"));
     Label24->setAccessibleDescription(QStringLiteral("кермо: L ліворуч, N прямо, R праворуч"));
     Label25->setAccessibleDescription(QStringLiteral("лічильник реакції"));
-    Speedometer =
-        new ReadOnlyElement(c, "Speedometer", kSpeedometerDial, QAccessible::Dial,
-                            QStringLiteral("Спідометр"), SpeedometerReading, std::pair(0, 180));
-    Tachometer =
-        new ReadOnlyElement(c, "Tachometer", kTachometerDial, QAccessible::Dial,
-                            QStringLiteral("Тахометр"), TachometerReading, std::pair(0, 4000));
-    Clock = new ReadOnlyElement(
-        c, "Clock", {0, 0, 80, 13}, QAccessible::Clock, QStringLiteral("Годинник"), [this] {
+    Speedometer = new formkit::ReadOnlyElement(c, "Speedometer", kSpeedometerDial,
+                                               QAccessible::Dial, QStringLiteral("Спідометр"),
+                                               SpeedometerReading, std::pair(0, 180));
+    Tachometer = new formkit::ReadOnlyElement(c, "Tachometer", kTachometerDial, QAccessible::Dial,
+                                              QStringLiteral("Тахометр"), TachometerReading,
+                                              std::pair(0, 4000));
+    Clock = new formkit::ReadOnlyElement(
+        c, "Clock", {0, 0, 80, 13}, QAccessible::StaticText, QStringLiteral("Годинник"), [this] {
             if (Label1->text().isEmpty()) {
                 return Reading{QVariant(), QString()};
             }

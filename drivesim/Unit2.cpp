@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
 
@@ -31,6 +32,9 @@ TForm2::TForm2() {
     SetCaption(QStringLiteral("Справка"));
     SetKind(Kind::Dialog);
     SetClosesOnEscape(true);
+    // Nothing in it takes the focus: the window itself has it, so a reader hears where it is.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
     setFixedSize(267, 372);
 
@@ -43,6 +47,7 @@ TForm2::TForm2() {
     }
     RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
     RichEdit1->setEnabled(false);
+    formkit::MarkTextDisplay(RichEdit1);
     // Display only, yet a text to read: it keeps the colours of an enabled box.
     QPalette colours = RichEdit1->palette();
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {

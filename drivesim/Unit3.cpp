@@ -17,6 +17,9 @@ TForm3::TForm3() {
     SetCaption(QStringLiteral("Про Програму"));
     SetKind(Kind::Dialog);
     SetClosesOnEscape(true);
+    // Nothing in it takes the focus: the window itself has it, so a reader hears where it is.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
     formkit::SetBackground(this, formkit::SystemColor::CaptionText);
     setFixedSize(268, 250);
 

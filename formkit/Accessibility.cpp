@@ -1,27 +1,37 @@
 #include "formkit/Accessibility.h"
 
-#include "formkit/Form.h"
+#include "formkit/LineEditAccessible.h"
 #include "formkit/LogMemoAccessible.h"
+#include "formkit/PictureBoxAccessible.h"
+#include "formkit/ReadOnlyElementAccessible.h"
+#include "formkit/ReadOutAccessible.h"
+#include "formkit/SpinEditAccessible.h"
+#include "formkit/TextDisplayAccessible.h"
+#include "formkit/WindowAccessible.h"
+
+#include "formkit/Form.h"
+#include "formkit/PictureBox.h"
+#include "formkit/ReadOnlyElement.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "formkit/StringGridAccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QTextEdit>
 #include <QVariant>
 
 namespace formkit {
 
 namespace {
 
-// Dynamic properties that mark a widget for formkit's interfaces. A widget without Q_OBJECT of
-// its own reports its Qt base class's name to the factory, so the mark tells it apart.
+// The dynamic properties that mark a read-out label and a text display. A widget without Q_OBJECT
+// of its own reports its Qt base class's name to the factory, so the mark tells it apart.
 const char* const kReadOutMark = "formkit_readOut";
-const char* const kDialogMark = "formkit_dialog";
+const char* const kTextDisplayMark = "formkit_textDisplay";
 
 // Qt asks for a widget's interface as soon as the widget reports its first change, often while
 // it is still being built, and keeps that interface for the widget's life. A widget marked
@@ -32,114 +42,39 @@ void dropCachedInterface(QObject* object) {
     }
 }
 
-class WindowInterface : public QAccessibleWidget {
+// A widget that hands its focus to another (a row of dialog buttons to its default button, a
+// scroll area's viewport to the area) is reported by Qt as focused whenever that other one is: a
+// reader would hear an unnamed panel beside the control that has the focus. It is focused only
+// when it holds the focus itself.
+class FocusProxyAccessible : public QAccessibleWidget {
 public:
-    explicit WindowInterface(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    FocusProxyAccessible(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role) {}
 
-    QAccessible::Role role() const override {
-        if (widget()->property(kDialogMark).toBool()) {
-            return QAccessible::Dialog;
-        }
-        if (const auto* form = dynamic_cast<const Form*>(widget())) {
-            return form->GetKind() == Form::Kind::Dialog ? QAccessible::Dialog
-                                                         : QAccessible::Window;
-        }
-        return QAccessible::Window;
-    }
-
-    QString text(QAccessible::Text kind) const override {
-        // A message box's text is what it says; Qt's own box reports it as the value.
-        if (kind == QAccessible::Value) {
-            if (const auto* box = qobject_cast<const QMessageBox*>(widget())) {
-                return box->text();
-            }
-        }
-        return QAccessibleWidget::text(kind);
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = QApplication::focusWidget() == widget();
+        return state;
     }
 };
 
-class SpinEditInterface : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit SpinEditInterface(SpinEdit* edit) : QAccessibleWidget(edit, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) {
-            return static_cast<QAccessibleValueInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // The text field inside is the spin box itself to a reader, as in Qt's own spin boxes.
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int index) const override {
-        (void)index;
-        return nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        (void)child;
-        return -1;
-    }
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return edit()->Text();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    QVariant currentValue() const override { return edit()->Value(); }
-    void setCurrentValue(const QVariant& value) override { edit()->SetValue(value.toInt()); }
-    QVariant maximumValue() const override { return edit()->MaxValue(); }
-    QVariant minimumValue() const override { return edit()->MinValue(); }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    SpinEdit* edit() const { return static_cast<SpinEdit*>(widget()); }
-};
-
-class ReadOutInterface : public QAccessibleWidget {
-public:
-    explicit ReadOutInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text kind) const override {
-        const auto* label = static_cast<const QLabel*>(widget());
-        switch (kind) {
-        case QAccessible::Name:
-            if (!label->accessibleName().isEmpty()) {
-                return label->accessibleName();
-            }
-            return captionOf(label);
-        case QAccessible::Value:
-            return label->text();
-        default:
-            return QAccessibleWidget::text(kind);
-        }
-    }
-
-private:
-    // The text of the label beside this one whose buddy it is.
-    static QString captionOf(const QLabel* label) {
-        if (const QWidget* parent = label->parentWidget()) {
-            for (const QObject* sibling : parent->children()) {
-                const auto* caption = qobject_cast<const QLabel*>(sibling);
-                if (caption != nullptr && caption->buddy() == label) {
-                    return caption->text();
-                }
-            }
-        }
-        return QString();
-    }
-};
-
+// The one place where formkit's interfaces are chosen, each for the widget it sits beside.
 QAccessibleInterface* formkitInterface(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) {
         return nullptr;
     }
     if (className == QLatin1String("QLabel") && widget->property(kReadOutMark).toBool()) {
-        return new ReadOutInterface(static_cast<QLabel*>(widget));
+        return new ReadOutAccessible(static_cast<QLabel*>(widget));
     }
-    // LogMemo declares no meta-object of its own, so Qt asks for it by its base's class name.
+    if (className == QLatin1String("QLineEdit")) {
+        return new LineEditAccessible(static_cast<QLineEdit*>(widget));
+    }
+    if (className == QLatin1String("QTextEdit") && widget->property(kTextDisplayMark).toBool()) {
+        return new TextDisplayAccessible(static_cast<QTextEdit*>(widget));
+    }
+    // formkit's widgets declare no meta-object of their own, so Qt asks for them by their
+    // base's class name.
     if (className == QLatin1String("QAbstractScrollArea")) {
         if (auto* memo = dynamic_cast<LogMemo*>(widget)) {
             return new LogMemoAccessible(memo);
@@ -154,14 +89,28 @@ QAccessibleInterface* formkitInterface(const QString& className, QObject* object
     }
     if (className == QLatin1String("QAbstractSpinBox")) {
         if (auto* edit = dynamic_cast<SpinEdit*>(widget)) {
-            return new SpinEditInterface(edit);
+            return new SpinEditAccessible(edit);
         }
         return nullptr;
     }
+    if (className == QLatin1String("QDialogButtonBox")) {
+        return new FocusProxyAccessible(widget, QAccessible::Grouping);
+    }
+    if (className == QLatin1String("QWidget")) {
+        if (auto* element = dynamic_cast<ReadOnlyElement*>(widget)) {
+            return new ReadOnlyElementAccessible(element);
+        }
+        if (auto* picture = dynamic_cast<PictureBox*>(widget)) {
+            return new PictureBoxAccessible(picture);
+        }
+        if (!widget->isWindow() && widget->focusProxy() != nullptr) {
+            return new FocusProxyAccessible(widget, QAccessible::Client);
+        }
+    }
     if (widget->isWindow() &&
-        (widget->property(kDialogMark).toBool() ||
+        (widget->property(WindowAccessible::kDialogMark).toBool() ||
          (className == QLatin1String("QWidget") && dynamic_cast<Form*>(widget) != nullptr))) {
-        return new WindowInterface(widget);
+        return new WindowAccessible(widget);
     }
     return nullptr;
 }
@@ -184,34 +133,16 @@ void MarkReadOut(QLabel* label) {
     dropCachedInterface(label);
 }
 
+void MarkTextDisplay(QTextEdit* edit) {
+    InstallAccessibility();
+    edit->setProperty(kTextDisplayMark, true);
+    dropCachedInterface(edit);
+}
+
 void MarkDialog(QWidget* window) {
     InstallAccessibility();
-    window->setProperty(kDialogMark, true);
+    window->setProperty(WindowAccessible::kDialogMark, true);
     dropCachedInterface(window);
 }
-
-namespace detail {
-
-void MakeAccessible(SpinEdit& edit) {
-    InstallAccessibility();
-    dropCachedInterface(&edit);
-    // Every change, typed, stepped or written by the program, passes through the text field.
-    const auto* field = edit.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    if (field == nullptr) {
-        return;
-    }
-    // A new text that reads as the same value ("" and "0", "7" and "07") is no news.
-    QObject::connect(field, &QLineEdit::textChanged, &edit, [&edit, last = edit.Value()]() mutable {
-        const int value = edit.Value();
-        if (value == last) {
-            return;
-        }
-        last = value;
-        QAccessibleValueChangeEvent changed(&edit, value);
-        QAccessible::updateAccessibility(&changed);
-    });
-}
-
-} // namespace detail
 
 } // namespace formkit

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 #include <utility>
 
@@ -58,9 +60,21 @@ void showBox(BoxKind kind, QWidget* parent, const QString& text) {
     }
     const QMessageBox::Icon icon =
         kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, ProgramName(), text, QMessageBox::Ok, ownerOf(parent));
+    const QPointer<QWidget> owner = ownerOf(parent);
+    QMessageBox box(icon, ProgramName(), text, QMessageBox::Ok, owner);
     MarkDialog(&box);
+    // A reader hears the box as what it says, and then the button that closes it.
+    box.setAccessibleName(text);
+    box.setAccessibleDescription(ProgramName());
+    auto* ok = static_cast<QPushButton*>(box.button(QMessageBox::Ok));
+    box.setDefaultButton(ok);
+    ok->setFocus();
     box.exec();
+    // Back to the window the box came from, with its focus, as a window manager would do; without
+    // one no window would be active and no control focused.
+    if (owner != nullptr && owner->isVisible()) {
+        owner->window()->activateWindow();
+    }
 }
 
 } // namespace

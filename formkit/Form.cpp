@@ -1,6 +1,5 @@
 #include "formkit/Form.h"
 
-#include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Error.h"
 #include "formkit/detail/Internal.h"
@@ -102,7 +101,6 @@ private:
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
-    InstallAccessibility();
     WindowedControls::Install();
     if (g_mainForm == nullptr) {
         g_mainForm = this;

@@ -1,5 +1,6 @@
 #include "formkit/Program.h"
 
+#include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Dialogs.h"
 #include "formkit/detail/Internal.h"
@@ -197,6 +198,7 @@ void InitProgram(const char* name) {
     LoadQtTranslations();
     ApplyProgramStyle();
     ApplyProgramFont();
+    InstallAccessibility();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -1,8 +1,8 @@
 #include "formkit/SpinEdit.h"
 
-#include "formkit/Accessibility.h"
 #include "formkit/Error.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -46,8 +46,28 @@ std::int64_t stepBase(const std::optional<std::int64_t>& typed) {
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(false);
-    detail::MakeAccessible(*this); // a screen reader hears its value, bounds and changes
     SetValue(0);
+    announceChanges();
+}
+
+void SpinEdit::announceChanges() {
+    // Every change, typed, stepped or written by the program, passes through the text field.
+    // Qt's spin box base announces the new text; the value and the caret are told here, the
+    // caret as the spin edit's own, since its field is no element of its own to a reader.
+    // A text that reads as the same value ("" and "0", "7" and "07") is no news.
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, this, [this, last = Value()]() mutable {
+        const int value = Value();
+        if (value == last) {
+            return;
+        }
+        last = value;
+        QAccessibleValueChangeEvent changed(this, value);
+        QAccessible::updateAccessibility(&changed);
+    });
+    QObject::connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        QAccessibleTextCursorEvent moved(this, now);
+        QAccessible::updateAccessibility(&moved);
+    });
 }
 
 QString SpinEdit::Text() const {

@@ -2,6 +2,8 @@
 
 #include <QAbstractSpinBox>
 
+class QLineEdit;
+
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
@@ -42,6 +44,9 @@ public:
     QString Text() const;
     void SetText(const QString& text);
 
+    // The text field inside, for its accessible interface.
+    QLineEdit* Field() const { return lineEdit(); }
+
     void stepBy(int steps) override;
 
 protected:
@@ -50,6 +55,9 @@ protected:
     void fixup(QString& input) const override;
 
 private:
+    // Tells a screen reader of every change of the value, the text and the caret.
+    void announceChanges();
+
     int min_ = INT_MIN;
     int max_ = INT_MAX;
 };

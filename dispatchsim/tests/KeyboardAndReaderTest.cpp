@@ -12,7 +12,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dispatchsim::testing {
@@ -77,6 +81,10 @@ TEST_F(KeyboardOnly, EnterOnTheOperationWindowsButtonsTakesAnOrderAndLeaves) {
     form2->BtAddZ->setFocus();
     Press(Qt::Key_Return);
     ASSERT_TRUE(form2->PnOrder->isVisible());
+    // The panel hands the focus to its first point, and a reader hears that field alone.
+    EXPECT_EQ(Focused(), "SeA");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(form2->SeA)->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form2->BtAddZ)->state().focused);
     form2->SeA->SetValue(2);
     form2->SeB->SetValue(5);
     form2->BtYes->setFocus();
@@ -134,13 +142,14 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
     ExpectRead({
         {form2.get(), {"Window", "Taxi", ""}},
         {form2->GroupBox1, {"Grouping", "Інформація роботи автопарку", ""}},
-        {form2->LbH, {"StaticText", "Час, години", "00г."}},
-        {form2->LbM, {"StaticText", "Час, хвилини", "01хв."}},
-        {form2->LbCountAV, {"StaticText", "К-ть авто на виїзді:", "1"}},
-        {form2->LbCountAB, {"StaticText", "К-ть авто в гаражі:", "4"}},
-        {form2->LbCountZV, {"StaticText", "К-ть виконаних замовлень:", "0"}},
-        {form2->LbCountZC, {"StaticText", "К-ть замовлень в черзі:", "1"}},
-        {form2->LbMoney, {"StaticText", "Сума виручки:", "0грн."}}, // as the tick writes it
+        // The read-outs are heard as what they show (see the descriptions below).
+        {form2->LbH, {"StaticText", "00г.", "00г."}},
+        {form2->LbM, {"StaticText", "01хв.", "01хв."}},
+        {form2->LbCountAV, {"StaticText", "1", "1"}},
+        {form2->LbCountAB, {"StaticText", "4", "4"}},
+        {form2->LbCountZV, {"StaticText", "0", "0"}},
+        {form2->LbCountZC, {"StaticText", "1", "1"}},
+        {form2->LbMoney, {"StaticText", "0грн.", "0грн."}}, // as the tick writes it
         {form2->PnOrder, {"Border", "Замовлення", ""}},
         {form2->SeA, {"SpinBox", "З пункту:", "4"}},
         {form2->SeB, {"SpinBox", "в пункт:", "9"}},
@@ -151,6 +160,20 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
         {form2->BtSave, {"Button", "Зберегти лог", ""}},
         {form2->BtClear, {"Button", "Очистити лог", ""}},
     });
+    const std::pair<QLabel*, const char*> described[] = {
+        {form2->LbH, "Час, години"},
+        {form2->LbM, "Час, хвилини"},
+        {form2->LbCountAV, "К-ть авто на виїзді:"},
+        {form2->LbCountAB, "К-ть авто в гаражі:"},
+        {form2->LbCountZV, "К-ть виконаних замовлень:"},
+        {form2->LbCountZC, "К-ть замовлень в черзі:"},
+        {form2->LbMoney, "Сума виручки:"},
+    };
+    for (const auto& [readOut, caption] : described) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(readOut)->text(QAccessible::Description),
+                  QString::fromUtf8(caption))
+            << readOut->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(MainWindowAccessibility, EveryElementHasItsNameRoleAndValueAtRest) {
                        {"Image1", QAccessible::Graphic, "Дорога вільна", ""},
                        {"Speedometer", QAccessible::Dial, "Спідометр", "0 км/год"},
                        {"Tachometer", QAccessible::Dial, "Тахометр", "0 об/хв"},
-                       {"Clock", QAccessible::Clock, "Годинник", ""},
+                       {"Clock", QAccessible::StaticText, "Годинник", ""},
                    });
     ExpectDialValues(*form1, {{"Speedometer", 0, 0, 180}, {"Tachometer", 0, 0, 4000}});
 }
@@ -115,7 +115,7 @@ TEST_F(MainWindowAccessibility, ElementsFollowTheCarWhileItDrivesPastARoadEvent)
                        {"Image1", QAccessible::Graphic, "Небезпека на дорозі зліва", ""},
                        {"Speedometer", QAccessible::Dial, "Спідометр", "120 км/год"},
                        {"Tachometer", QAccessible::Dial, "Тахометр", "4000 об/хв"},
-                       {"Clock", QAccessible::Clock, "Годинник", "0:00:20"},
+                       {"Clock", QAccessible::StaticText, "Годинник", "0:00:20"},
                    });
     ExpectDialValues(*form1, {{"Speedometer", 120, 0, 180}, {"Tachometer", 4000, 0, 4000}});
 

@@ -47,6 +47,12 @@ void recordEvent(QAccessibleEvent* event) {
                                  inserted->textInserted()});
         break;
     }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        textChanges().push_back({updated->object(), updated->type(), updated->changePosition(),
+                                 updated->textInserted()});
+        break;
+    }
     case QAccessible::TextRemoved: {
         const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
         textChanges().push_back({removed->object(), removed->type(), removed->changePosition(),
@@ -82,6 +88,10 @@ void describe(QAccessibleInterface* element, int depth, QStringList& lines) {
     const AccessibleView view = viewOf(element);
     QString line = QString(depth * 2, QLatin1Char(' ')) + view.role;
     line += QStringLiteral(" \"%1\"").arg(view.name);
+    if (const QString description = element->text(QAccessible::Description);
+        !description.isEmpty()) {
+        line += QStringLiteral(" (%1)").arg(description);
+    }
     if (!view.value.isEmpty()) {
         QString value = view.value; // one element a line: line breaks are shown as \n
         value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));

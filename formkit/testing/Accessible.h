@@ -26,9 +26,11 @@ void PrintTo(const AccessibleView& view, std::ostream* out);
 // Through Qt's own accessibility API (QAccessible::queryAccessibleInterface).
 AccessibleView Read(QObject* object);
 
-// The accessible tree below `root`, one element a line, indented by depth:
+// The accessible tree below `root`, one element a line, indented by depth, the description in
+// brackets after the name:
 //   Window "Настройка конфігурацій"
 //     SpinBox "К-ть авто:" = 5 [min 0, max 10000]
+//     StaticText "0 грн." (Сума виручки:) = 0 грн.
 // States worth hearing follow in brackets (invisible, unavailable, focused).
 QString AccessibleTree(QObject* root);
 
@@ -53,7 +55,8 @@ public:
         QObject* object;
         QVariant value;
     };
-    // Text inserted (QAccessible::TextInserted) or removed (QAccessible::TextRemoved).
+    // Text inserted (QAccessible::TextInserted), removed (QAccessible::TextRemoved) or replaced
+    // (QAccessible::TextUpdated, with the text put in its place).
     struct TextChange {
         QObject* object;
         QAccessible::Event type;

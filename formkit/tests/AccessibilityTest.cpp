@@ -1,29 +1,40 @@
 // What a screen reader is told about formkit's windows and controls, read through Qt's own
 // accessibility API.
 #include "formkit/Accessibility.h"
+#include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/Form.h"
 #include "formkit/LogMemo.h"
+#include "formkit/ReadOnlyElement.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/detail/PlainText.h"
+#include "formkit/detail/TextPieces.h"
 #include "formkit/testing/Accessible.h"
 
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAccessibleInterface>
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,43 +119,101 @@ TEST(AccessibleWindows, FormsAreWindowsOrDialogsAndMessageBoxesDialogs) {
     EXPECT_EQ(Read(&window), (AccessibleView{"Window", "Настройка конфігурацій", ""}));
     EXPECT_EQ(Read(&dialog), (AccessibleView{"Dialog", "Справка", ""}));
 
-    // A real box, read while it is open.
+    // A real box, read while it is open: heard as what it says, then the button that has the
+    // focus, and nothing else is focused (its row of buttons is no unnamed focused panel).
     AccessibleView box;
+    QString title;
+    std::vector<AccessibleView> focused;
+    window.show();
     QTimer::singleShot(0, [&] {
         QWidget* open = QApplication::activeModalWidget();
         ASSERT_NE(open, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(open));
         box = Read(open);
+        title = QAccessible::queryAccessibleInterface(open)->text(QAccessible::Description);
+        for (QWidget* control : open->findChildren<QWidget*>()) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+            if (element != nullptr && element->state().focused) {
+                focused.push_back(Read(control));
+            }
+        }
         static_cast<QMessageBox*>(open)->button(QMessageBox::Ok)->click();
     });
-    formkit::ShowMessage(&window, QStringLiteral("Впевніться що всі дані введені вірно!"));
-    EXPECT_EQ(box, (AccessibleView{"Dialog", formkit::ProgramName(),
-                                   "Впевніться що всі дані введені вірно!"}));
+    const QString text = QStringLiteral("Впевніться що всі дані введені вірно!");
+    formkit::ShowMessage(&window, text);
+    EXPECT_EQ(box, (AccessibleView{"Dialog", text, text}));
+    EXPECT_EQ(title, formkit::ProgramName());
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focused.front().role, QStringLiteral("Button"));
+    // The window the box came from has the focus back.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
-TEST(AccessibleReadOut, IsReadAsItsCaptionAndTheValueItShows) {
-    QWidget panel;
-    QLabel caption(QStringLiteral("Сума виручки:"), &panel);
-    QLabel money(QStringLiteral("0 грн."), &panel);
-    QLabel hours(QStringLiteral("00"), &panel);
-    caption.setBuddy(&money);
-    formkit::MarkReadOut(&money);
-    formkit::MarkReadOut(&hours);
-    hours.setAccessibleName(QStringLiteral("Час, години"));
-
-    EXPECT_EQ(Read(&money), (AccessibleView{"StaticText", "Сума виручки:", "0 грн."}));
-    money.setText(QStringLiteral("140 грн."));
-    EXPECT_EQ(Read(&money).value, QStringLiteral("140 грн."));
-    EXPECT_EQ(Read(&hours), (AccessibleView{"StaticText", "Час, години", "00"}));
-    EXPECT_EQ(Read(&caption), (AccessibleView{"StaticText", "Сума виручки:", ""}));
+TEST(AccessibleFocus, AViewportIsNotFocusedBesideTheAreaThatHasTheFocus) {
+    QWidget window;
+    auto* text = new QTextBrowser(&window);
+    text->setAccessibleName(QStringLiteral("Довідка"));
+    auto* button = new QPushButton(QStringLiteral("OK"), &window);
+    button->move(0, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    text->setFocus();
+    ASSERT_EQ(text->viewport()->focusProxy(), text);
+    const auto focused = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->state().focused;
+    };
+    EXPECT_TRUE(focused(text));
+    EXPECT_FALSE(focused(text->viewport()));
+    button->setFocus();
+    EXPECT_FALSE(focused(text));
+    EXPECT_FALSE(focused(text->viewport()));
 }
 
-// Qt's own boundary rules over a whole text, as a reader gets them from a plain-text editor.
-using WholeText = formkit::detail::PlainText;
+QString descriptionOf(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Description);
+}
 
 QAccessibleTextInterface* textOf(QObject* object) {
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
     return element != nullptr ? element->textInterface() : nullptr;
 }
+
+TEST(AccessibleReadOut, IsHeardAsTheValueItShowsDescribedByItsCaption) {
+    QWidget panel;
+    QLabel caption(QStringLiteral("Сума виручки:"), &panel);
+    QLabel money(QStringLiteral("0 грн."), &panel);
+    QLabel hours(QStringLiteral("00"), &panel);
+    QLabel named(QStringLiteral("5"), &panel);
+    caption.setBuddy(&money);
+    formkit::MarkReadOut(&money);
+    formkit::MarkReadOut(&hours);
+    formkit::MarkReadOut(&named);
+    hours.setAccessibleDescription(QStringLiteral("Час, години"));
+    named.setAccessibleName(QStringLiteral("Кількість"));
+
+    // A screen reader's bridge carries the name, the description and the text, never the value.
+    EXPECT_EQ(Read(&money), (AccessibleView{"StaticText", "0 грн.", "0 грн."}));
+    EXPECT_EQ(descriptionOf(&money), QStringLiteral("Сума виручки:"));
+    ASSERT_NE(textOf(&money), nullptr);
+    EXPECT_EQ(textOf(&money)->text(0, textOf(&money)->characterCount()), QStringLiteral("0 грн."));
+    money.setText(QStringLiteral("140 грн."));
+    EXPECT_EQ(Read(&money).name, QStringLiteral("140 грн."));
+    EXPECT_EQ(textOf(&money)->text(0, 100), QStringLiteral("140 грн."));
+    EXPECT_EQ(Read(&hours), (AccessibleView{"StaticText", "00", "00"}));
+    EXPECT_EQ(descriptionOf(&hours), QStringLiteral("Час, години"));
+    EXPECT_EQ(Read(&named), (AccessibleView{"StaticText", "Кількість", "5"}));
+    EXPECT_EQ(textOf(&named)->text(0, 1), QStringLiteral("5"));
+    // The caption is the label the read-out is labelled by.
+    const auto labels =
+        QAccessible::queryAccessibleInterface(&money)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), &caption);
+    EXPECT_EQ(Read(&caption), (AccessibleView{"StaticText", "Сума виручки:", ""}));
+}
+
+// Qt's own boundary rules over a whole text, as a reader gets them from a plain-text editor.
+using WholeText = formkit::detail::PlainText;
 
 // A piece and where it lies: text, start, end.
 using Piece = std::tuple<QString, int, int>;
@@ -155,6 +224,243 @@ Piece pieceAt(const QAccessibleTextInterface& text, int offset,
     int end = -2;
     QString found = text.textAtOffset(offset, boundary, &start, &end);
     return {found, start, end};
+}
+
+// Nothing found is (-1, -1); Qt's rule says (-1, 0) before the first word.
+std::pair<int, int> found(int start, int end) {
+    return start < 0 ? std::pair(-1, -1) : std::pair(start, end);
+}
+
+// The pieces before and after an offset are the ones Qt's own rule gives over the whole text.
+void expectQtsPiecesAround(const QAccessibleTextInterface& text, const WholeText& expected,
+                           int offset, QAccessible::TextBoundaryType boundary) {
+    int start = -2, end = -2, wantStart = -2, wantEnd = -2;
+    EXPECT_EQ(text.textBeforeOffset(offset, boundary, &start, &end),
+              expected.textBeforeOffset(offset, boundary, &wantStart, &wantEnd));
+    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+    EXPECT_EQ(text.textAfterOffset(offset, boundary, &start, &end),
+              expected.textAfterOffset(offset, boundary, &wantStart, &wantEnd));
+    EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+}
+
+TEST(AccessibleSpinEdit, GivesItsTextAndCaretAndTheNumberShownInRangeOrNot) {
+    struct Case {
+        const char* text;
+        double value; // what a reader is told the value is
+    };
+    const Case cases[] = {
+        {"5", 5},
+        {"0", 0},
+        {"-1", -1},                     // below the bounds: as shown, not 0
+        {"10001", 10001},               // above them
+        {"2147483648", 2147483648.0},   // beyond int
+        {"99999999999999999999", 1e20}, // beyond int64
+        {"-99999999999999999999", -1e20},
+        {"", 0}, // nothing typed reads as 0, as the program reads it
+        {"-", 0},
+    };
+    formkit::SpinEdit edit;
+    edit.SetBounds(0, 10000);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_NE(element, nullptr);
+    QAccessibleTextInterface* text = element->textInterface();
+    QAccessibleValueInterface* value = element->valueInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(element->childCount(), 0); // its field is the spin edit itself to a reader
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        edit.SetText(QString::fromUtf8(c.text));
+        const QString shown = QString::fromUtf8(c.text);
+        EXPECT_EQ(text->characterCount(), shown.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), shown);
+        EXPECT_EQ(element->text(QAccessible::Value), shown);
+        EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), c.value);
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), 10000);
+    }
+
+    // The caret and the selection are the field's, and a reader moves them.
+    edit.SetText(QStringLiteral("1234"));
+    text->setCursorPosition(2);
+    EXPECT_EQ(edit.Field()->cursorPosition(), 2);
+    EXPECT_EQ(text->cursorPosition(), 2);
+    text->setSelection(0, 1, 3);
+    int start = -1, end = -1;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+    EXPECT_EQ(edit.Field()->selectedText(), QStringLiteral("23"));
+
+    // A reader edits it as typing would: what the field refuses stays out.
+    QAccessibleEditableTextInterface* editable = element->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, 4, QStringLiteral("-7"));
+    EXPECT_EQ(edit.Text(), QStringLiteral("-7"));
+    editable->insertText(2, QStringLiteral("x"));
+    EXPECT_EQ(edit.Text(), QStringLiteral("-7"));
+    value->setCurrentValue(1e20); // held within the bounds, as a stepped value is
+    EXPECT_EQ(edit.Text(), QStringLiteral("10000"));
+}
+
+TEST(AccessibleSpinEdit, AnnouncesWhatIsTyped) {
+    formkit::SpinEdit edit;
+    edit.SetValue(12);
+    formkit::testing::AccessibilityEvents events;
+    edit.SetText(QStringLiteral("125"));
+    edit.SetText(QStringLiteral("-4"));
+    // As the spin edit's own text, which a reader then reads through its text interface.
+    std::vector<QString> told;
+    for (const auto& change : events.TextChanges()) {
+        EXPECT_EQ(change.object, &edit);
+        told.push_back(change.text);
+    }
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("125"), QStringLiteral("-4")}));
+}
+
+// Every boundary query at every offset of every text control: Qt's own piece, except at the very
+// end of a text where Qt 6.4's rule never returns; there the piece is the one that ends there.
+TEST(AccessibleTextControls, AnswerEveryBoundaryQueryAtEveryOffsetAndNeverHang) {
+    QWidget window;
+    QLineEdit* line = formkit::controls::Edit(&window, "EdNazva", {0, 0, 200, 21}, "");
+    formkit::SpinEdit* spin = formkit::controls::SpinEdit(&window, "SeA", {0, 30, 80, 22}, 0);
+    QLabel* readOut = formkit::controls::Label(&window, "LbMoney", {0, 60, 80, 13}, "");
+    formkit::MarkReadOut(readOut);
+    QString elementText;
+    new formkit::ReadOnlyElement(&window, "Clock", {0, 80, 80, 13}, QAccessible::StaticText,
+                                 QStringLiteral("Годинник"), [&] {
+                                     return formkit::ReadOnlyElement::Reading{{}, elementText};
+                                 });
+    auto* element = window.findChild<formkit::ReadOnlyElement*>(QStringLiteral("Clock"));
+    auto* help = new QTextEdit(&window);
+    help->setEnabled(false);
+    formkit::MarkTextDisplay(help);
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> controls{
+        {"line edit", [&](const QString& t) { line->setText(t); }},
+        {"spin edit", [&](const QString& t) { spin->SetText(t); }},
+        {"read-out", [&](const QString& t) { readOut->setText(t); }},
+        {"drawn element", [&](const QString& t) { elementText = t; }},
+        {"text display", [&](const QString& t) { help->setPlainText(t); }},
+    };
+    const std::vector<QObject*> objects{line, spin, readOut, element, help};
+    // The help's lines, for the text display only.
+    const QString lines = QStringLiteral("       Справка\n\nRETURN -> Завести автомобіль\n\nW -> ");
+    QStringList texts{
+        QStringLiteral("Taxi"),
+        QString(),
+        QStringLiteral("Авто №1 виїхало. Їде"),
+        QStringLiteral(" ab  "),
+        QStringLiteral("Кінець."),
+        QStringLiteral("-1"),
+        QStringLiteral("120 км/год"),
+        QStringLiteral("99999999999999999999"),
+    };
+    const std::vector<QAccessible::TextBoundaryType> boundaries{
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE(controls[i].first);
+        if (objects[i] == help) {
+            texts.append(lines);
+        }
+        for (const QString& whole : texts) {
+            SCOPED_TRACE(whole.toStdString());
+            controls[i].second(whole);
+            QAccessibleTextInterface* text = textOf(objects[i]);
+            ASSERT_NE(text, nullptr);
+            ASSERT_EQ(text->text(0, text->characterCount()), whole);
+            const WholeText expected(whole);
+            const auto length = static_cast<int>(whole.size());
+            for (const QAccessible::TextBoundaryType boundary : boundaries) {
+                for (int offset = -1; offset <= length + 1; ++offset) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "boundary " << boundary << ", offset " << offset);
+                    int start = -2, end = -2, wantStart = -2, wantEnd = -2;
+                    const QString got = text->textAtOffset(offset, boundary, &start, &end);
+                    if (!formkit::detail::EndlessAtOffset(whole, offset, boundary)) {
+                        EXPECT_EQ(got,
+                                  expected.textAtOffset(offset, boundary, &wantStart, &wantEnd));
+                        EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+                    } else if (offset == -1 || offset == length) {
+                        // The piece that ends at the end, as at the character before it.
+                        const QString last =
+                            expected.textAtOffset(length - 1, boundary, &wantStart, &wantEnd);
+                        EXPECT_EQ(std::tuple(got, start, end),
+                                  wantEnd == length ? std::tuple(last, wantStart, wantEnd)
+                                                    : std::tuple(QString(), -1, -1));
+                    } else {
+                        // Qt's walk back fell off the start: the piece starts there.
+                        EXPECT_EQ(start, 0);
+                        EXPECT_EQ(got, whole.mid(0, end));
+                        EXPECT_GT(end, 0);
+                    }
+                    expectQtsPiecesAround(*text, expected, offset, boundary);
+                }
+            }
+        }
+    }
+
+    // What a reader asks at the end of the name field, and hears: the whole word.
+    line->setText(QStringLiteral("Taxi"));
+    QAccessibleTextInterface* name = textOf(line);
+    struct AtEnd {
+        QAccessible::TextBoundaryType boundary;
+        Piece piece;
+    };
+    for (const AtEnd& e : {AtEnd{QAccessible::CharBoundary, {"", -1, -1}},
+                           AtEnd{QAccessible::WordBoundary, {"Taxi", 0, 4}},
+                           AtEnd{QAccessible::SentenceBoundary, {"Taxi", 0, 4}},
+                           AtEnd{QAccessible::LineBoundary, {"Taxi", 0, 4}},
+                           AtEnd{QAccessible::ParagraphBoundary, {"Taxi", 0, 4}}}) {
+        EXPECT_EQ(pieceAt(*name, 4, e.boundary), e.piece) << e.boundary;
+        EXPECT_EQ(pieceAt(*name, -1, e.boundary), e.piece) << e.boundary;
+    }
+    // Where Qt's walk back falls off the start of a text that starts with no word.
+    for (const auto& [shown, piece] :
+         {std::pair(" ab  ", Piece{" ", 0, 1}), std::pair("-1", Piece{"-", 0, 1})}) {
+        line->setText(QString::fromUtf8(shown));
+        EXPECT_EQ(pieceAt(*name, 0, QAccessible::WordBoundary), piece) << shown;
+    }
+}
+
+TEST(AccessibleTextControls, LineEditsTellWhereEachCharacterIsDrawn) {
+    QWidget window;
+    window.resize(300, 80);
+    QLineEdit* line = formkit::controls::Edit(&window, "EdNazva", {10, 10, 200, 21}, "Taxi Ґанок");
+    formkit::SpinEdit* spin = formkit::controls::SpinEdit(&window, "SeA", {10, 40, 120, 22}, 0);
+    spin->SetText(QStringLiteral("-12345"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QObject* control : std::initializer_list<QObject*>{line, spin}) {
+        QAccessibleTextInterface* text = textOf(control);
+        ASSERT_NE(text, nullptr);
+        int previousRight = -1;
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            SCOPED_TRACE(testing::Message()
+                         << control->objectName().toStdString() << " " << offset);
+            const QRect drawn = text->characterRect(offset);
+            ASSERT_FALSE(drawn.isEmpty());
+            EXPECT_GE(drawn.left(), previousRight); // left to right, one after another
+            previousRight = drawn.right();
+            EXPECT_EQ(text->offsetAtPoint(drawn.topLeft() + QPoint(1, drawn.height() / 2)), offset);
+        }
+        EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
+    }
+    EXPECT_EQ(textOf(line)->offsetAtPoint(window.mapToGlobal(QPoint(250, 70))), -1);
+}
+
+// Where Qt's own rule at an offset loops: at the very end, for a word or a sentence that ends
+// there, and at the start of a text that starts with no word.
+TEST(AccessibleTextControls, KnowWhereQtsRuleWouldNeverReturn) {
+    using formkit::detail::EndlessAtOffset;
+    EXPECT_TRUE(EndlessAtOffset(QStringLiteral("Taxi"), 4, QAccessible::WordBoundary));
+    EXPECT_TRUE(EndlessAtOffset(QStringLiteral("Taxi"), -1, QAccessible::SentenceBoundary));
+    EXPECT_FALSE(EndlessAtOffset(QStringLiteral("Taxi"), 3, QAccessible::WordBoundary));
+    EXPECT_FALSE(EndlessAtOffset(QStringLiteral("Taxi"), 4, QAccessible::LineBoundary));
+    EXPECT_FALSE(EndlessAtOffset(QStringLiteral("Taxi"), 4, QAccessible::CharBoundary));
+    EXPECT_FALSE(EndlessAtOffset(QString(), 0, QAccessible::WordBoundary));
+    EXPECT_TRUE(EndlessAtOffset(QStringLiteral(" ab"), 0, QAccessible::WordBoundary));
+    EXPECT_FALSE(EndlessAtOffset(QStringLiteral(" ab"), 1, QAccessible::WordBoundary));
 }
 
 TEST(AccessibleLogMemo, IsReadAsItsLinesJoinedByLineBreaks) {
@@ -195,10 +501,6 @@ TEST(AccessibleLogMemo, IsReadAsItsLinesJoinedByLineBreaks) {
 
         // Every piece at, before and after every offset is the one the whole text gives.
         const WholeText expected(whole);
-        // Nothing found is (-1, -1); Qt's rule says (-1, 0) before the first word.
-        const auto found = [](int start, int end) {
-            return start < 0 ? std::pair(-1, -1) : std::pair(start, end);
-        };
         for (const QAccessible::TextBoundaryType boundary : boundaries) {
             for (int offset = -1; offset <= whole.size() + 1; ++offset) {
                 SCOPED_TRACE(testing::Message()
@@ -213,12 +515,7 @@ TEST(AccessibleLogMemo, IsReadAsItsLinesJoinedByLineBreaks) {
                               expected.textAtOffset(offset, boundary, &wantStart, &wantEnd));
                     EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
                 }
-                EXPECT_EQ(text->textBeforeOffset(offset, boundary, &start, &end),
-                          expected.textBeforeOffset(offset, boundary, &wantStart, &wantEnd));
-                EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
-                EXPECT_EQ(text->textAfterOffset(offset, boundary, &start, &end),
-                          expected.textAfterOffset(offset, boundary, &wantStart, &wantEnd));
-                EXPECT_EQ(std::pair(start, end), found(wantStart, wantEnd));
+                expectQtsPiecesAround(*text, expected, offset, boundary);
             }
         }
     }
