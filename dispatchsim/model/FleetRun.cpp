@@ -309,7 +309,6 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
             car.SetState(kFree);
             car.SetTimeLeft(0);
             freeCars.add(k);
-            carsShown = false;
             said = " виконало замовлення і повернулось на базу.";
         }
         ++DoneZ;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -31,11 +33,11 @@ TEST(OrderNumberIndex, FindsThePositionOfEveryNumberAddedAndNoOther) {
         for (std::size_t i = 0; i < c.numbers.size(); ++i) {
             const int n = c.numbers[i];
             EXPECT_EQ(index.find(n), i) << n;
-            for (const int near : {n - 1, n + 1}) {
-                if (near == n + 1 && n == 2'147'483'647)
+            for (const std::int64_t wide : {std::int64_t{n} - 1, std::int64_t{n} + 1}) {
+                if (wide < std::numeric_limits<int>::min() ||
+                    wide > std::numeric_limits<int>::max())
                     continue;
-                if (near == n - 1 && n == -2'147'483'647 - 1)
-                    continue;
+                const auto near = static_cast<int>(wide);
                 if (std::find(c.numbers.begin(), c.numbers.end(), near) == c.numbers.end()) {
                     EXPECT_EQ(index.find(near), OrderNumberIndex::npos) << near;
                 }
