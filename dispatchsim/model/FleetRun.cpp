@@ -346,7 +346,7 @@ void FleetRun::tick(TickReport& report) {
         // and end at once among them.
         ++minutesRun;
         carsShown = false;
-        calendar.startMinute(minutesRun, std::span<const Avto>(Avtos));
+        calendar.startMinute(minutesRun);
         for (LegCalendar::Leg leg; calendar.takeNext(leg);)
             endLeg(leg, stamp, report.log, lines);
         Disp->RemoveDone();
