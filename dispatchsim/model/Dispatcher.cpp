@@ -158,6 +158,7 @@ void Dispatcher::RemoveDone() {
 void Dispatcher::compact() {
     std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
     slotByNumber.clear();
+    slotByNumber.reserve(entries.size());
     for (const Entry& entry : entries)
         slotByNumber.add(entry.Number);
     goneCount = 0;

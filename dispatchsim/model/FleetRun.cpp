@@ -313,7 +313,6 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
             car.SetState(kFree);
             car.SetTimeLeft(0);
             freeCars.add(k);
-            carsShown = false;
             said = " виконало замовлення і повернулось на базу.";
         }
         ++DoneZ;
@@ -351,7 +350,7 @@ void FleetRun::tick(TickReport& report) {
         // and end at once among them.
         ++minutesRun;
         carsShown = false;
-        calendar.startMinute(minutesRun, std::span<const Avto>(Avtos));
+        calendar.startMinute(minutesRun);
         for (LegCalendar::Leg leg; calendar.takeNext(leg);)
             endLeg(leg, stamp, report.log, lines);
         Disp->RemoveDone();

@@ -30,7 +30,6 @@ void LegCalendar::add(std::int64_t minute, Leg leg) {
 void LegCalendar::startMinute(std::int64_t minute) {
     now = minute;
     taking = true;
-    lookAhead = {};
     // A slot holds only the minute it is taken at: a leg goes into it less than a turn of the
     // wheel before it ends.
     std::vector<Leg>& slot = wheel[static_cast<std::size_t>(minute % kWheelMinutes)];
@@ -50,11 +49,8 @@ bool LegCalendar::takeNext(Leg& leg) {
     const bool fromDue = next < due.size();
     if (!fromDue && addedNow.empty()) {
         taking = false;
-        lookAhead = {};
         return false;
     }
-    if (lookAhead.records != nullptr && next + kLookAhead < due.size())
-        askFor(due[next + kLookAhead].car);
     if (fromDue && (addedNow.empty() || due[next].number < addedNow.front().number)) {
         leg = due[next++];
     } else {
@@ -63,14 +59,4 @@ bool LegCalendar::takeNext(Leg& leg) {
         addedNow.pop_back();
     }
     return true;
-}
-
-void LegCalendar::askFor(int car) const {
-    const auto k = static_cast<std::size_t>(car);
-    if (k >= lookAhead.count)
-        return;
-    // A record may span two cache lines.
-    const char* const record = lookAhead.records + k * lookAhead.size;
-    __builtin_prefetch(record);
-    __builtin_prefetch(record + lookAhead.size - 1);
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,17 +32,6 @@ public:
 
     // Starts taking the legs that end at `minute`, the minute after the previous one taken.
     void startMinute(std::int64_t minute);
-    // The same, for a caller that reads records[leg.car] for each leg handed out: the calendar
-    // asks the memory for the records of the legs a few places ahead, which the order of the
-    // legs scatters (a tick at 40,000 cars: see DESIGN.md). The records stay where they are
-    // until the minute's last leg is taken.
-    template <class Record> void startMinute(std::int64_t minute, std::span<const Record> records) {
-        startMinute(minute);
-        lookAhead = LookAhead{reinterpret_cast<const char*>(records.data()), sizeof(Record),
-                              records.size()};
-        for (std::size_t i = 0; i < kLookAhead && i < due.size(); ++i)
-            askFor(due[i].car);
-    }
     // The next leg ending at the minute being taken, by order number; false when none is left.
     bool takeNext(Leg& leg);
 
@@ -52,13 +40,6 @@ public:
 
 private:
     static constexpr std::size_t kWheelMinutes = 256;
-    static constexpr std::size_t kLookAhead = 8;
-    struct LookAhead {
-        const char* records = nullptr;
-        std::size_t size = 0; // of a record
-        std::size_t count = 0;
-    };
-    void askFor(int car) const;
 
     struct LaterNumber {
         bool operator()(const Leg& a, const Leg& b) const { return a.number > b.number; }
@@ -74,7 +55,6 @@ private:
     bool taking = false;
     std::vector<Leg> due; // the minute's legs, by number
     std::size_t next = 0;
-    LookAhead lookAhead;
     std::vector<Leg> addedNow; // a heap by LaterNumber: legs added for the minute being taken
     std::vector<std::vector<Leg>> wheel = std::vector<std::vector<Leg>>(kWheelMinutes);
     std::vector<std::pair<std::int64_t, Leg>> later; // a heap by LaterMinute

@@ -8,6 +8,12 @@ void OrderNumberIndex::clear() {
     positionOf.clear();
     firstNumber = 0;
     dense = true;
+    expected = 0;
+}
+
+void OrderNumberIndex::reserve(std::size_t count) {
+    numbers.reserve(count);
+    expected = count;
 }
 
 void OrderNumberIndex::add(int number) {
@@ -22,7 +28,7 @@ void OrderNumberIndex::add(int number) {
     // The numbers listed span some four times the list in a busy run (a car's queue holds older
     // orders than the rest); wider gaps would make the table outgrow the list.
     const auto offset = static_cast<std::size_t>(std::int64_t{number} - firstNumber);
-    if (offset > 16 * numbers.size() + 1024 || position >= kNone) {
+    if (offset > 16 * std::max(numbers.size(), expected) + 1024 || position >= kNone) {
         dense = false;
         positionOf = {};
         return;

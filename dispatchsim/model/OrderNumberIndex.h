@@ -13,6 +13,9 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     void clear();
+    // Room for `count` orders, added next: how far their numbers spread is judged against the
+    // whole of them, not against the first few (a store refilled after its compaction).
+    void reserve(std::size_t count);
     // The order `number`, above every number added since clear(), at the next position.
     void add(int number);
     // The position `number` was added at, or npos.
@@ -23,6 +26,7 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
 
     std::vector<int> numbers; // by position, growing
+    std::size_t expected = 0; // the count given to reserve()
     // positionOf[number - firstNumber], kNone where no order has that number; used while `dense`.
     std::vector<std::uint32_t> positionOf;
     int firstNumber = 0;

@@ -6,7 +6,7 @@
 // A car's queue: the numbers of its orders, oldest first, each with the length of its own trip.
 // The first two are kept in the queue itself and the rest in a block behind it, so that when the
 // car completes its order the next one is at hand with the car, not a second read from memory
-// away (a tick at 40,000 cars: see DESIGN.md).
+// away.
 class OrderQueue {
 public:
     struct Entry {

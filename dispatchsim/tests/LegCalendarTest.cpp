@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <random>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,14 +16,8 @@ Leg LegOf(int number, int car) {
     return Leg{number, car, number % 7, 60, 1 + number % 2};
 }
 
-// `records`: the cars' records handed to the calendar, which asks for them ahead; the legs that
-// come out are the same either way, records too short for some cars included.
-std::vector<int> TakeMinute(LegCalendar& calendar, std::int64_t minute,
-                            std::span<const double> records = {}) {
-    if (records.empty())
-        calendar.startMinute(minute);
-    else
-        calendar.startMinute(minute, records);
+std::vector<int> TakeMinute(LegCalendar& calendar, std::int64_t minute) {
+    calendar.startMinute(minute);
     std::vector<int> numbers;
     for (Leg leg; calendar.takeNext(leg);)
         numbers.push_back(leg.number);
@@ -80,14 +73,11 @@ TEST(LegCalendar, ALegAddedForTheMinuteBeingTakenComesOutInItsNumbersPlace) {
 
 TEST(LegCalendar, EveryWaitingLegIsVisitedWithItsMinute) {
     std::mt19937 random(17);
-    const std::vector<double> records(30); // for cars 0 .. 29 of the 50
     LegCalendar calendar;
     std::map<int, std::pair<std::int64_t, int>> expected; // number -> minute, car
     int number = 0;
     for (std::int64_t now = 1; now <= 600; ++now) {
-        const auto withRecords =
-            now % 2 == 0 ? std::span<const double>(records) : std::span<const double>();
-        for (const int taken : TakeMinute(calendar, now, withRecords)) {
+        for (const int taken : TakeMinute(calendar, now)) {
             ASSERT_EQ(expected.at(taken).first, now);
             expected.erase(taken);
         }
