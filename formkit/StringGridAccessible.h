@@ -22,7 +22,7 @@ public:
     ~GridAccessible() override;
 
     void* interface_cast(QAccessible::InterfaceType type) override;
-    // Its name for every kind of text but the description, as Qt's own tables tell it.
+    // Its name for every kind of text but the accessible description, as Qt's own tables tell it.
     QString text(QAccessible::Text kind) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

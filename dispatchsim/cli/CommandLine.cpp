@@ -3,6 +3,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/RunInputs.h"
 #include "cli/SummaryFile.h"
+#include "files/TextFiles.h"
 
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
@@ -112,15 +113,6 @@ private:
     qsizetype lines = 0;
 };
 
-// A CSV written through an atomic file by one of the model's writers.
-template <class Writer> void WriteCsv(const QString& path, Writer write) {
-    formkit::AtomicFile file(path);
-    write([&](std::string_view bytes) {
-        file.Write(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    });
-    file.Commit();
-}
-
 struct Totals {
     std::int64_t pickedUp = 0;
     std::int64_t waitSum = 0;
@@ -140,11 +132,7 @@ Totals WaitTotals(const std::vector<MinuteStatistics>& rows) {
 }
 
 QString MeanWait(const Totals& totals) {
-    if (totals.pickedUp == 0) {
-        return QString();
-    }
-    return QString::number(
-        static_cast<double>(totals.waitSum) / static_cast<double>(totals.pickedUp), 'f', 2);
+    return QString::fromStdString(MeanWaitText(totals.waitSum, totals.pickedUp));
 }
 
 } // namespace
@@ -291,12 +279,12 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         }
         bar.Finish();
         if (!request.stats.isEmpty()) {
-            WriteCsv(request.stats,
-                     [&](const auto& sink) { WriteStatisticsCsv(run.MinuteLog(), sink); });
+            WriteTextFile(request.stats,
+                          [&](const TextSink& sink) { WriteStatisticsCsv(run.MinuteLog(), sink); });
         }
         if (!request.ordersOut.isEmpty()) {
-            WriteCsv(request.ordersOut,
-                     [&](const auto& sink) { WriteOrdersCsv(run.PlacedOrders(), sink); });
+            WriteTextFile(request.ordersOut,
+                          [&](const TextSink& sink) { WriteOrdersCsv(run.PlacedOrders(), sink); });
         }
         if (log) {
             log->Commit();

@@ -2,20 +2,16 @@
 
 #include "files/CityFile.h"
 #include "files/StartCheck.h"
+#include "files/TextFiles.h"
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
 #include "formkit/SpinEdit.h"
 #include "model/OrdersCsv.h"
 #include "model/OrdersCsvError.h"
 
-#include <QFile>
-
 namespace dispatchsim {
 
 namespace {
-
-// An orders file of a year at a hundred thousand orders an hour is far below this.
-constexpr qint64 kMaxOrdersFileBytes = 1024LL * 1024 * 1024;
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -52,23 +48,12 @@ int RunInputs::Points() const {
 }
 
 std::vector<PlacedOrder> ReadOrdersFile(const QString& path, int pointCount) {
-    const QString shown = formkit::ShownPath(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw formkit::Error(
-            Text("Не вдалося прочитати файл замовлень \"%1\": %2.").arg(shown, file.errorString()));
-    }
-    if (file.size() > kMaxOrdersFileBytes) {
-        throw formkit::Error(Text("Файл замовлень \"%1\" завеликий (понад 1 ГБ).").arg(shown));
-    }
-    const QByteArray bytes = file.readAll();
+    const std::string text = ReadWholeFile(path);
     try {
-        return ParseOrdersCsv(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-            pointCount);
+        return ParseOrdersCsv(text, pointCount);
     } catch (const OrdersCsvError& error) {
-        throw formkit::Error(
-            Text("Файл замовлень \"%1\": %2").arg(shown, QString::fromUtf8(error.what())));
+        throw formkit::Error(Text("Файл замовлень \"%1\": %2")
+                                 .arg(formkit::ShownPath(path), QString::fromUtf8(error.what())));
     }
 }
 

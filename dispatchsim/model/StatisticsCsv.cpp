@@ -4,25 +4,6 @@
 
 #include <cstdint>
 
-namespace {
-
-// waitSum / pickedUp with two decimals, rounded half up, in whole numbers only.
-void Mean(CsvOutput& out, std::int64_t sum, int count) {
-    std::int64_t whole = sum / count;
-    const std::int64_t rest = sum % count;
-    std::int64_t hundredths = (rest * 200 + count) / (std::int64_t{2} * count);
-    if (hundredths == 100) {
-        ++whole;
-        hundredths = 0;
-    }
-    out.Number(whole);
-    const char decimals[] = {'.', static_cast<char>('0' + hundredths / 10),
-                             static_cast<char>('0' + hundredths % 10)};
-    out.Text(std::string_view(decimals, sizeof decimals));
-}
-
-} // namespace
-
 void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
                         const std::function<void(std::string_view)>& sink) {
     CsvOutput out(sink);
@@ -38,7 +19,7 @@ void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
             out.Comma();
         }
         if (row.pickedUp > 0) {
-            Mean(out, row.waitSum, row.pickedUp);
+            out.Text(MeanWaitText(row.waitSum, row.pickedUp));
             out.Comma();
             out.Number(row.maxWait);
         } else {
@@ -47,4 +28,23 @@ void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
         out.EndRow();
     }
     out.Finish();
+}
+
+std::string MeanWaitText(std::int64_t waitSum, std::int64_t pickedUp) {
+    if (pickedUp <= 0) {
+        return {};
+    }
+    // In whole numbers only, so that every library writes the same digits.
+    std::int64_t whole = waitSum / pickedUp;
+    const std::int64_t rest = waitSum % pickedUp;
+    std::int64_t hundredths = (rest * 200 + pickedUp) / (std::int64_t{2} * pickedUp);
+    if (hundredths == 100) {
+        ++whole;
+        hundredths = 0;
+    }
+    std::string text = std::to_string(whole);
+    text += '.';
+    text += static_cast<char>('0' + hundredths / 10);
+    text += static_cast<char>('0' + hundredths % 10);
+    return text;
 }

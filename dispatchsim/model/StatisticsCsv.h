@@ -2,8 +2,10 @@
 
 #include "model/MinuteStatistics.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The run's statistics, a row a minute, as CSV (RFC 4180, UTF-8, lines ended by CR LF), handed
@@ -13,3 +15,7 @@
 // in which no car reached its pickup point.
 void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
                         const std::function<void(std::string_view)>& sink);
+
+// waitSum / pickedUp with two decimals, rounded half up ("2.50"), as the file writes a mean
+// waiting time; empty when pickedUp is 0.
+std::string MeanWaitText(std::int64_t waitSum, std::int64_t pickedUp);

@@ -142,7 +142,7 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
     ExpectRead({
         {form2.get(), {"Window", "Taxi", ""}},
         {form2->GroupBox1, {"Grouping", "Інформація роботи автопарку", ""}},
-        // The read-outs are heard as what they show (see the descriptions below).
+        // The read-outs are heard as what they show (see their accessible descriptions below).
         {form2->LbH, {"StaticText", "00г.", "00г."}},
         {form2->LbM, {"StaticText", "01хв.", "01хв."}},
         {form2->LbCountAV, {"StaticText", "1", "1"}},

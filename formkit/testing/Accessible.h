@@ -26,8 +26,8 @@ void PrintTo(const AccessibleView& view, std::ostream* out);
 // Through Qt's own accessibility API (QAccessible::queryAccessibleInterface).
 AccessibleView Read(QObject* object);
 
-// The accessible tree below `root`, one element a line, indented by depth, the description in
-// brackets after the name:
+// The accessible tree below `root`, one element a line, indented by depth, the accessible
+// description in brackets after the name:
 //   Window "Настройка конфігурацій"
 //     SpinBox "К-ть авто:" = 5 [min 0, max 10000]
 //     StaticText "0 грн." (Сума виручки:) = 0 грн.

@@ -192,7 +192,8 @@ TEST(AccessibleReadOut, IsHeardAsTheValueItShowsDescribedByItsCaption) {
     hours.setAccessibleDescription(QStringLiteral("Час, години"));
     named.setAccessibleName(QStringLiteral("Кількість"));
 
-    // A screen reader's bridge carries the name, the description and the text, never the value.
+    // A screen reader's bridge carries the name, the accessible description and the text, never the
+    // value.
     EXPECT_EQ(Read(&money), (AccessibleView{"StaticText", "0 грн.", "0 грн."}));
     EXPECT_EQ(descriptionOf(&money), QStringLiteral("Сума виручки:"));
     ASSERT_NE(textOf(&money), nullptr);
