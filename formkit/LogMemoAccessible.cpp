@@ -39,44 +39,16 @@ QString LogMemoAccessible::text(QAccessible::Text kind) const {
     return QAccessibleWidget::text(kind);
 }
 
-void LogMemoAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex != 0) {
-        return;
-    }
-    const qsizetype anchor = memo()->AnchorOffset();
-    const qsizetype cursor = memo()->CursorOffset();
-    const auto [from, to] = std::minmax(anchor, cursor);
-    *startOffset = toInt(from);
-    *endOffset = toInt(to);
-}
-
-int LogMemoAccessible::selectionCount() const {
-    return memo()->AnchorOffset() != memo()->CursorOffset() ? 1 : 0;
-}
-
-void LogMemoAccessible::addSelection(int startOffset, int endOffset) {
-    setSelection(0, startOffset, endOffset);
-}
-
-void LogMemoAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0) {
-        memo()->Select(memo()->CursorOffset(), memo()->CursorOffset());
-    }
-}
-
-void LogMemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex == 0) {
-        memo()->Select(startOffset, endOffset);
-    }
-}
-
 int LogMemoAccessible::cursorPosition() const {
     return toInt(memo()->CursorOffset());
 }
 
-void LogMemoAccessible::setCursorPosition(int position) {
-    memo()->Select(position, position);
+int LogMemoAccessible::AnchorOffset() const {
+    return toInt(memo()->AnchorOffset());
+}
+
+void LogMemoAccessible::SelectText(int anchor, int caret) {
+    memo()->Select(anchor, caret);
 }
 
 QString LogMemoAccessible::text(int startOffset, int endOffset) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formkit/LogMemo.h"
+#include "formkit/detail/SingleSelection.h"
 
 #include <QAccessibleTextInterface>
 #include <QAccessibleWidget>
@@ -11,7 +12,8 @@ namespace formkit {
 // joined by LF. A reader walks it by characters, words, sentences and lines with Qt's own
 // boundary rules, sees and sets its caret and selection, and gets its pieces from the lines
 // around the offset asked for, never the whole text.
-class LogMemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class LogMemoAccessible : public QAccessibleWidget,
+                          public detail::SingleSelection<QAccessibleTextInterface> {
 public:
     explicit LogMemoAccessible(LogMemo* memo);
 
@@ -20,13 +22,7 @@ public:
     QString text(QAccessible::Text kind) const override;
 
     // QAccessibleTextInterface
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
-    void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -39,6 +35,10 @@ public:
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+protected:
+    int AnchorOffset() const override;
+    void SelectText(int anchor, int caret) override;
 
 private:
     enum class Side { Before, At, After };

@@ -178,6 +178,7 @@ void FleetRun::discard() {
     }
     Avtos.clear();
     calendar.clear();
+    completedNow.clear();
     freeCars.reset(0);
     minutesRun = 0;
     carsShown = true;
@@ -299,7 +300,7 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
         said = " прибуло на місце призначення.";
         record.PickedUp(leg.number, minutesRun);
     } else if (leg.state == kToDestination) {
-        Disp->FinishOrderNumber(leg.number);
+        completedNow.push_back(leg.number);
         SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
         Avto& car = Avtos[static_cast<std::size_t>(k)];
         car.PopZ();
@@ -353,6 +354,11 @@ void FleetRun::tick(TickReport& report) {
         calendar.startMinute(minutesRun);
         for (LegCalendar::Leg leg; calendar.takeNext(leg);)
             endLeg(leg, stamp, report.log, lines);
+        // The orders completed in this minute leave the list at its end; nothing in the pass
+        // reads the list.
+        for (const int number : completedNow)
+            Disp->FinishOrderNumber(number);
+        completedNow.clear();
         Disp->RemoveDone();
         record.EndMinute(standing());
     }

@@ -145,7 +145,8 @@ private:
     LegCalendar calendar;
     mutable bool carsShown = true; // no leg has started or ended since the cars were looked at
     FreeCars freeCars;
-    std::vector<int> spareTable; // the last run's distance table, filled again by the next build
+    std::vector<int> completedNow; // the orders completed in the tick under way, by number
+    std::vector<int> spareTable;   // the last run's distance table, filled again by the next build
     TimeSource timeSource;
     RunRecord record;
 };

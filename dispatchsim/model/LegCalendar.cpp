@@ -1,6 +1,7 @@
 #include "model/LegCalendar.h"
 
 #include <algorithm>
+#include <array>
 
 void LegCalendar::clear() {
     now = 0;
@@ -11,6 +12,7 @@ void LegCalendar::clear() {
     for (std::vector<Leg>& slot : wheel)
         slot.clear();
     later.clear();
+    scratch.clear();
 }
 
 void LegCalendar::add(std::int64_t minute, Leg leg) {
@@ -40,8 +42,7 @@ void LegCalendar::startMinute(std::int64_t minute) {
         std::pop_heap(later.begin(), later.end(), LaterMinute{});
         later.pop_back();
     }
-    std::sort(due.begin(), due.end(),
-              [](const Leg& a, const Leg& b) { return a.number < b.number; });
+    SortByNumber(due, scratch);
     next = 0;
 }
 
@@ -59,4 +60,38 @@ bool LegCalendar::takeNext(Leg& leg) {
         addedNow.pop_back();
     }
     return true;
+}
+
+void LegCalendar::SortByNumber(std::vector<Leg>& legs, std::vector<Leg>& scratch) {
+    const auto byNumber = [](const Leg& a, const Leg& b) { return a.number < b.number; };
+    // Below a few dozen legs the counting passes cost more than the comparisons.
+    constexpr std::size_t kFewLegs = 64;
+    if (legs.size() < kFewLegs) {
+        std::sort(legs.begin(), legs.end(), byNumber);
+        return;
+    }
+    // The numbers as offsets from the lowest, sorted by their low digit first, 11 bits a digit,
+    // as many digits as the widest offset has (two for a minute of a 40,000-car fleet).
+    const auto [lowest, highest] = std::minmax_element(legs.begin(), legs.end(), byNumber);
+    const auto base = static_cast<std::uint32_t>(lowest->number);
+    const std::uint32_t widest = static_cast<std::uint32_t>(highest->number) - base;
+    constexpr unsigned kDigitBits = 11;
+    constexpr std::uint32_t kDigitMask = (1U << kDigitBits) - 1;
+    scratch.resize(legs.size());
+    unsigned shift = 0;
+    do {
+        const auto digit = [base, shift](const Leg& leg) {
+            return (static_cast<std::uint32_t>(leg.number) - base) >> shift & kDigitMask;
+        };
+        // starts[d + 1] counts the legs of digit d, then becomes where digit d + 1 starts.
+        std::array<std::uint32_t, kDigitMask + 2> starts{};
+        for (const Leg& leg : legs)
+            ++starts[digit(leg) + 1];
+        for (std::size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (const Leg& leg : legs)
+            scratch[starts[digit(leg)]++] = leg;
+        legs.swap(scratch);
+        shift += kDigitBits;
+    } while (shift < 32 && (widest >> shift) != 0);
 }

@@ -38,6 +38,12 @@ public:
     // visit(minute, leg) for every leg that waits, in no particular order.
     template <class Visit> void forEachLeg(Visit&& visit) const;
 
+    // Puts legs of distinct numbers in the order of their numbers; `scratch` is storage it may
+    // use, kept by the caller from call to call. Many legs are sorted a digit of their numbers at
+    // a time, with no comparison: the order in which a minute's legs were added is one that a
+    // comparison sort's branches cannot predict (see DESIGN.md for the figures).
+    static void SortByNumber(std::vector<Leg>& legs, std::vector<Leg>& scratch);
+
 private:
     static constexpr std::size_t kWheelMinutes = 256;
 
@@ -54,6 +60,7 @@ private:
     std::int64_t now = 0;
     bool taking = false;
     std::vector<Leg> due; // the minute's legs, by number
+    std::vector<Leg> scratch;
     std::size_t next = 0;
     std::vector<Leg> addedNow; // a heap by LaterNumber: legs added for the minute being taken
     std::vector<std::vector<Leg>> wheel = std::vector<std::vector<Leg>>(kWheelMinutes);

@@ -1,38 +1,44 @@
 #include "model/OrderQueue.h"
 
+#include <algorithm>
+
 void OrderQueue::push(Entry entry) {
     if (count == 0)
-        first = entry;
-    else if (count == 1)
-        second = entry;
+        nearStart = nearEnd = 0;
+    if (count == nearEnd - nearStart && nearEnd < kNear)
+        near[static_cast<std::size_t>(nearEnd++)] = entry;
     else
         rest.push_back(entry);
     ++count;
 }
 
 void OrderQueue::pop() {
-    first = second;
-    if (count > 2) {
-        second = rest[static_cast<std::size_t>(restStart++)];
-        const auto left = static_cast<int>(rest.size()) - restStart;
-        if (left == 0) {
-            rest.clear();
-            restStart = 0;
-        } else if (restStart >= left) {
-            rest.erase(rest.begin(), rest.begin() + restStart);
-            restStart = 0;
-        }
-    }
+    ++nearStart;
     --count;
+    if (nearStart < nearEnd || count == 0)
+        return;
+    // The entries kept near are used up: the next few come from the block at once.
+    const auto left = static_cast<int>(rest.size()) - restStart;
+    const int taken = std::min(left, kNear);
+    const auto first = rest.begin() + restStart;
+    std::copy(first, first + taken, near.begin());
+    nearStart = 0;
+    nearEnd = taken;
+    restStart += taken;
+    if (restStart == static_cast<int>(rest.size())) {
+        rest.clear();
+        restStart = 0;
+    } else if (restStart >= left - taken) {
+        rest.erase(rest.begin(), rest.begin() + restStart);
+        restStart = 0;
+    }
 }
 
 std::vector<int> OrderQueue::numbers() const {
     std::vector<int> all;
     all.reserve(static_cast<std::size_t>(count));
-    if (count > 0)
-        all.push_back(first.Number);
-    if (count > 1)
-        all.push_back(second.Number);
+    for (int i = nearStart; i < nearEnd; ++i)
+        all.push_back(near[static_cast<std::size_t>(i)].Number);
     for (std::size_t i = static_cast<std::size_t>(restStart); i < rest.size(); ++i)
         all.push_back(rest[i].Number);
     return all;

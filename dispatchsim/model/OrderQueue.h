@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 // A car's queue: the numbers of its orders, oldest first, each with the length of its own trip.
-// The first two are kept in the queue itself and the rest in a block behind it, so that when the
-// car completes its order the next one is at hand with the car, not a second read from memory
-// away.
+// The first few are kept in the queue itself and the rest in a block behind it. When the car
+// completes its order the next one is at hand with the car; the block is read only when the
+// orders kept with the car are used up, and then for the next few at once.
 class OrderQueue {
 public:
     struct Entry {
@@ -15,17 +16,22 @@ public:
     };
 
     void push(Entry entry);
-    void pop();                                  // the queue must not be empty
-    const Entry& front() const { return first; } // the queue must not be empty
+    void pop(); // the queue must not be empty
+    const Entry& front() const { return near[static_cast<std::size_t>(nearStart)]; } // not empty
     int size() const { return count; }
     std::vector<int> numbers() const; // oldest first
 
 private:
-    Entry first;
-    Entry second;
+    static constexpr int kNear = 4;
+
+    // The oldest entries are near[nearStart] to near[nearEnd - 1]; there is one at least while
+    // the queue is not empty.
+    std::array<Entry, kNear> near{};
+    int nearStart = 0;
+    int nearEnd = 0;
     int count = 0;
-    // The entries after the first two, from restStart on. Those served are dropped from the front
-    // in batches, so pop costs O(1) amortized while the rest stays one block.
+    // The entries after those, from restStart on. Those taken are dropped from the front in
+    // batches, so pop costs O(1) amortized while the rest stays one block.
     int restStart = 0;
     std::vector<Entry> rest;
 };

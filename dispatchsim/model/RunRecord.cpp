@@ -28,6 +28,7 @@ void RunRecord::Clear() {
     minuteStarts = {};
     orders = {};
     firstNumber = 0;
+    finger = 0;
     pickedUp = 0;
     waitSum = 0;
     maxWait = 0;
@@ -50,15 +51,40 @@ void RunRecord::PickedUp(int number, std::int64_t minute) {
     const std::int64_t index = std::int64_t{number} - firstNumber;
     if (index < 0 || index >= static_cast<std::int64_t>(orders.size()))
         return; // not an order of this record
-    // The minute it was placed at: the last one whose orders start at or before it. The starts
-    // of a long run fit in the nearest caches, where the orders a long queue picks up do not.
-    const auto placed = std::upper_bound(minuteStarts.begin(), minuteStarts.end(),
-                                         static_cast<std::uint32_t>(index)) -
-                        minuteStarts.begin() - 1;
-    const int wait = ClampedInt(minute - placed);
+    const int wait = ClampedInt(
+        minute - static_cast<std::int64_t>(placedMinute(static_cast<std::uint32_t>(index))));
     ++pickedUp;
     waitSum += wait;
     maxWait = std::max(maxWait, wait);
+}
+
+std::size_t RunRecord::placedMinute(std::uint32_t index) {
+    // The last minute whose orders start at or before the order: found by galloping from the
+    // previous pickup's minute, then halving. The starts of a long run fit in the nearest
+    // caches, where the orders a long queue picks up do not; a tick's pickups come by number, so
+    // each search starts next to its answer.
+    const auto starts = [this](std::size_t m) { return minuteStarts[m]; };
+    std::size_t low = std::min(finger, minuteStarts.size() - 1);
+    std::size_t high = low + 1; // the answer lies in [low, high)
+    if (starts(low) <= index) {
+        for (std::size_t step = 1; high < minuteStarts.size() && starts(high) <= index; step *= 2) {
+            low = high;
+            high = std::min(low + step, minuteStarts.size());
+        }
+        high = std::min(high, minuteStarts.size());
+    } else {
+        high = low;
+        for (std::size_t step = 1; starts(low) > index; step *= 2) { // starts(0) is 0
+            high = low;
+            low = low > step ? low - step : 0;
+        }
+    }
+    const auto begin = minuteStarts.begin();
+    finger = static_cast<std::size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
+                                                       begin + static_cast<std::ptrdiff_t>(high),
+                                                       index) -
+                                      begin - 1);
+    return finger;
 }
 
 void RunRecord::EndMinute(MinuteStatistics row) {

@@ -30,6 +30,9 @@ private:
     std::vector<MinuteStatistics> minutes;
     std::vector<std::uint32_t> minuteStarts; // for each minute, the index of its first order
     std::vector<PlacedOrder> orders;
+    // The minute of orders[index], from minuteStarts; `finger` is the previous answer.
+    std::size_t placedMinute(std::uint32_t index);
+    std::size_t finger = 0;
     int firstNumber = 0; // the number of orders[0]
     // The pickups of the tick under way.
     int pickedUp = 0;

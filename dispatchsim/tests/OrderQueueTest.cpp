@@ -8,11 +8,11 @@
 
 namespace {
 
-// Every length the queue meets: empty, one and two kept inline, longer ones with the rest in
-// their block, which is drained, refilled and moved to its front on the way.
+// Every length the queue meets: empty, up to four kept with the queue, longer ones with the rest
+// in their block, which is drained, refilled and moved to its front on the way.
 TEST(OrderQueue, AgreesWithADequeWhateverItsLength) {
     std::mt19937 random(23);
-    for (const int longest : {1, 2, 3, 5, 40}) {
+    for (const int longest : {1, 2, 4, 5, 8, 9, 40}) {
         SCOPED_TRACE(longest);
         OrderQueue queue;
         std::deque<OrderQueue::Entry> expected;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,51 @@ TEST(RunRecord, ABuildStartsANewRecordAndAFailedOneLeavesNone) {
     Ticks(run, 3); // a timer left running meets no run: nothing is recorded
     EXPECT_TRUE(run.MinuteLog().empty());
     EXPECT_EQ(run.GetMinutesRun(), 0);
+}
+
+TEST(RunRecord, APickupsWaitIsFoundInAnyOrderOfNumbersAndOverMinutesWithoutOrders) {
+    // 400 minutes with 0 to 3 orders each (numbers from 1001 on), then pickups of every kind of
+    // sequence in one tick: rising as a tick hands them, falling, scattered, the first and the
+    // last order, and orders of the same minute.
+    std::mt19937 random(23);
+    RunRecord record;
+    record.Start(MinuteStatistics{});
+    std::vector<std::int64_t> placedAt; // by number - 1001
+    int number = 1001;
+    for (std::int64_t minute = 0; minute < 400; ++minute) {
+        for (int k = std::uniform_int_distribution<int>(0, 3)(random); k > 0; --k) {
+            record.Placed(number++, 1, 2, minute);
+            placedAt.push_back(minute);
+        }
+        record.EndMinute(MinuteStatistics{minute + 1});
+    }
+    const int count = number - 1001;
+    std::vector<int> rising(count);
+    std::iota(rising.begin(), rising.end(), 1001);
+    std::vector<int> scattered = rising;
+    std::shuffle(scattered.begin(), scattered.end(), random);
+    const std::vector<std::vector<int>> sequences = {rising,
+                                                     {rising.rbegin(), rising.rend()},
+                                                     scattered,
+                                                     {1001, number - 1, 1001},
+                                                     {1002, 1003}};
+    std::int64_t now = 400;
+    for (const std::vector<int>& picked : sequences) {
+        std::int64_t sum = 0;
+        int longest = 0;
+        for (const int n : picked) {
+            record.PickedUp(n, now);
+            const auto wait = static_cast<int>(now - placedAt[static_cast<std::size_t>(n - 1001)]);
+            sum += wait;
+            longest = std::max(longest, wait);
+        }
+        record.EndMinute(MinuteStatistics{now});
+        const MinuteStatistics& row = record.Minutes().back();
+        EXPECT_EQ(row.pickedUp, static_cast<int>(picked.size())) << now;
+        EXPECT_EQ(row.waitSum, sum) << now;
+        EXPECT_EQ(row.maxWait, longest) << now;
+        ++now;
+    }
 }
 
 } // namespace

@@ -39,45 +39,21 @@ void LineEditText::AddTextStates(QAccessible::State& state) const {
     state.selectableText = true;
 }
 
-void LineEditText::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex == 0 && edit_->hasSelectedText()) {
-        *startOffset = edit_->selectionStart();
-        *endOffset = edit_->selectionEnd();
-    }
-}
-
-int LineEditText::selectionCount() const {
-    return edit_->hasSelectedText() ? 1 : 0;
-}
-
-void LineEditText::addSelection(int startOffset, int endOffset) {
-    setSelection(0, startOffset, endOffset);
-}
-
-void LineEditText::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0) {
-        edit_->deselect();
-    }
-}
-
-void LineEditText::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex != 0) {
-        return;
-    }
-    const int count = characterCount();
-    startOffset = std::clamp(startOffset, 0, count);
-    endOffset = std::clamp(endOffset, 0, count);
-    // The caret ends where the selection was drawn to, as when selected from the keyboard.
-    edit_->setSelection(startOffset, endOffset - startOffset);
-}
-
 int LineEditText::cursorPosition() const {
     return edit_->cursorPosition();
 }
 
-void LineEditText::setCursorPosition(int position) {
-    edit_->setCursorPosition(std::clamp(position, 0, characterCount()));
+int LineEditText::AnchorOffset() const {
+    const int caret = edit_->cursorPosition();
+    if (!edit_->hasSelectedText()) {
+        return caret;
+    }
+    return caret == edit_->selectionStart() ? edit_->selectionEnd() : edit_->selectionStart();
+}
+
+void LineEditText::SelectText(int anchor, int caret) {
+    // No length deselects, the caret at `anchor`.
+    edit_->setSelection(anchor, caret - anchor);
 }
 
 // Measured from the start of the text inside the frame: a text wider than the field, scrolled,

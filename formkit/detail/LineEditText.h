@@ -2,6 +2,7 @@
 
 // Shared between formkit's own sources and its tests; not part of its public interface.
 
+#include "formkit/detail/SingleSelection.h"
 #include "formkit/detail/StaticText.h"
 
 #include <QAccessible>
@@ -15,7 +16,7 @@ namespace formkit::detail {
 // A line edit's text as a screen reader reads and edits it: the text shown (a password's
 // masked), the caret and the selection, the pieces between boundaries (see TextPieces.h) and
 // where each character is drawn. Shared by every line edit and by the spin edit's field.
-class LineEditText : public ShownTextPieces<QAccessibleTextInterface>,
+class LineEditText : public SingleSelection<ShownTextPieces<QAccessibleTextInterface>>,
                      public QAccessibleEditableTextInterface {
 public:
     explicit LineEditText(QLineEdit* edit) : edit_(edit) {}
@@ -28,13 +29,7 @@ public:
     void AddTextStates(QAccessible::State& state) const;
 
     // QAccessibleTextInterface
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
-    void setCursorPosition(int position) override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -47,6 +42,8 @@ public:
 
 protected:
     QLineEdit* lineEdit() const { return edit_; }
+    int AnchorOffset() const override;
+    void SelectText(int anchor, int caret) override;
 
 private:
     void edit(int startOffset, int endOffset, const QString& text);
