@@ -19,6 +19,9 @@
 
 #include <charconv>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,31 @@ void BM_WriteDataCells(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_WriteDataCells)->Unit(benchmark::kMillisecond);
+
+// Writes the 1,002,001 texts of "5".."14" a column at a time, as the random fill does, over
+// texts already there; nothing is painted.
+void BM_WriteDataColumns(benchmark::State& state) {
+    auto grid = laidOutGrid();
+    // Sixteen columns of texts, cycled: the texts' own memory stays small, as the fill's does.
+    const std::vector<std::string> kilometres{"5",  "6",  "7",  "8",  "9",
+                                              "10", "11", "12", "13", "14"};
+    constexpr std::size_t kColumns = 16;
+    std::vector<std::vector<std::string_view>> columns(kColumns);
+    unsigned draw = 12345;
+    for (std::vector<std::string_view>& column : columns) {
+        for (int row = 1; row < kSize; ++row) {
+            draw = draw * 1103515245u + 12345u;
+            column.push_back(kilometres[(draw >> 16) % kilometres.size()]);
+        }
+    }
+    for (auto _ : state) {
+        formkit::StringGrid::BulkUpdate update(*grid);
+        for (int c = 1; c < kSize; ++c) {
+            grid->SetColumnUtf8(c, 1, columns[static_cast<std::size_t>(c) % kColumns]);
+        }
+    }
+}
+BENCHMARK(BM_WriteDataColumns)->Unit(benchmark::kMillisecond);
 
 // Reads the 1,002,001 texts back as UTF-8 and converts them, as a run is built.
 void BM_ReadDataCellsUtf8(benchmark::State& state) {

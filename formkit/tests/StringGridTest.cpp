@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -146,10 +147,23 @@ TEST(StringGrid, TextsOfAnyLengthAreKeptAndReplaced) {
         EXPECT_EQ(grid.CellUtf8(2, 3), text.toStdString());
         EXPECT_EQ(grid.CellView(2, 3), text.toStdString());
     }
-    const std::string_view digits = "0123456789abcdefgh";
+    // Every length around the 15 bytes kept in a cell, each text in a block of its own size (so
+    // that a read past its end shows under AddressSanitizer), written one at a time, as a column
+    // and over itself.
     for (std::size_t size = 0; size <= 17; ++size) {
-        grid.SetCellUtf8(4, 4, digits.substr(0, size));
-        EXPECT_EQ(grid.CellView(4, 4), digits.substr(0, size));
+        SCOPED_TRACE(size);
+        const auto block = std::make_unique<char[]>(std::max<std::size_t>(size, 1));
+        for (std::size_t i = 0; i < size; ++i) {
+            block[i] = static_cast<char>('a' + i);
+        }
+        const std::string_view text(block.get(), size);
+        grid.SetCellUtf8(4, 4, text);
+        EXPECT_EQ(grid.CellView(4, 4), text);
+        const std::string_view column[] = {text, text};
+        grid.SetColumnUtf8(5, static_cast<int>(size), column); // a new row, then over it
+        grid.SetColumnUtf8(5, static_cast<int>(size), column);
+        EXPECT_EQ(grid.CellView(5, static_cast<int>(size)), text);
+        EXPECT_EQ(grid.CellView(5, static_cast<int>(size) + 1), text);
     }
 }
 
