@@ -59,8 +59,8 @@ private:
 
     std::int64_t now = 0;
     bool taking = false;
-    std::vector<Leg> due; // the minute's legs, by number
-    std::vector<Leg> scratch;
+    std::vector<Leg> due;     // the minute's legs, by number
+    std::vector<Leg> scratch; // SortByNumber's storage, kept from minute to minute
     std::size_t next = 0;
     std::vector<Leg> addedNow; // a heap by LaterNumber: legs added for the minute being taken
     std::vector<std::vector<Leg>> wheel = std::vector<std::vector<Leg>>(kWheelMinutes);

@@ -3,22 +3,20 @@
 #include <algorithm>
 
 void OrderQueue::push(Entry entry) {
-    if (count == 0)
+    if (nearStart == nearEnd) // empty: the block behind is empty too
         nearStart = nearEnd = 0;
-    if (count == nearEnd - nearStart && nearEnd < kNear)
+    if (restStart == static_cast<int>(rest.size()) && nearEnd < kNear)
         near[static_cast<std::size_t>(nearEnd++)] = entry;
     else
         rest.push_back(entry);
-    ++count;
 }
 
 void OrderQueue::pop() {
     ++nearStart;
-    --count;
-    if (nearStart < nearEnd || count == 0)
+    const auto left = static_cast<int>(rest.size()) - restStart;
+    if (nearStart < nearEnd || left == 0)
         return;
     // The entries kept near are used up: the next few come from the block at once.
-    const auto left = static_cast<int>(rest.size()) - restStart;
     const int taken = std::min(left, kNear);
     const auto first = rest.begin() + restStart;
     std::copy(first, first + taken, near.begin());
@@ -36,7 +34,7 @@ void OrderQueue::pop() {
 
 std::vector<int> OrderQueue::numbers() const {
     std::vector<int> all;
-    all.reserve(static_cast<std::size_t>(count));
+    all.reserve(static_cast<std::size_t>(size()));
     for (int i = nearStart; i < nearEnd; ++i)
         all.push_back(near[static_cast<std::size_t>(i)].Number);
     for (std::size_t i = static_cast<std::size_t>(restStart); i < rest.size(); ++i)

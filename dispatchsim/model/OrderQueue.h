@@ -18,7 +18,7 @@ public:
     void push(Entry entry);
     void pop(); // the queue must not be empty
     const Entry& front() const { return near[static_cast<std::size_t>(nearStart)]; } // not empty
-    int size() const { return count; }
+    int size() const { return nearEnd - nearStart + static_cast<int>(rest.size()) - restStart; }
     std::vector<int> numbers() const; // oldest first
 
 private:
@@ -29,7 +29,6 @@ private:
     std::array<Entry, kNear> near{};
     int nearStart = 0;
     int nearEnd = 0;
-    int count = 0;
     // The entries after those, from restStart on. Those taken are dropped from the front in
     // batches, so pop costs O(1) amortized while the rest stays one block.
     int restStart = 0;

@@ -71,9 +71,7 @@ std::size_t RunRecord::placedMinute(std::uint32_t index) {
             low = high;
             high = std::min(low + step, minuteStarts.size());
         }
-        high = std::min(high, minuteStarts.size());
     } else {
-        high = low;
         for (std::size_t step = 1; starts(low) > index; step *= 2) { // starts(0) is 0
             high = low;
             low = low > step ? low - step : 0;

@@ -27,13 +27,14 @@ public:
     const std::vector<PlacedOrder>& Orders() const { return orders; }
 
 private:
+    // The minute orders[index] was placed at, from minuteStarts.
+    std::size_t placedMinute(std::uint32_t index);
+
     std::vector<MinuteStatistics> minutes;
     std::vector<std::uint32_t> minuteStarts; // for each minute, the index of its first order
     std::vector<PlacedOrder> orders;
-    // The minute of orders[index], from minuteStarts; `finger` is the previous answer.
-    std::size_t placedMinute(std::uint32_t index);
-    std::size_t finger = 0;
-    int firstNumber = 0; // the number of orders[0]
+    std::size_t finger = 0; // the answer of the last placedMinute
+    int firstNumber = 0;    // the number of orders[0]
     // The pickups of the tick under way.
     int pickedUp = 0;
     std::int64_t waitSum = 0;
