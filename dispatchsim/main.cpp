@@ -1,7 +1,7 @@
-#include "Main_Cond.h"
-#include "PrkWrk.h"
 #include "ProgramIcon.h"
 #include "cli/CommandLine.h"
+#include "windows/Main_Cond.h"
+#include "windows/PrkWrk.h"
 
 #include "formkit/Program.h"
 

@@ -4,8 +4,8 @@
 //   build/<folder>/dispatchsim/bench/dispatchsim_city_bench
 // Prints the file's size and the peak memory of one opening above what the window already holds.
 
-#include "Main_Cond.h"
-#include "PrkWrk.h"
+#include "windows/Main_Cond.h"
+#include "windows/PrkWrk.h"
 
 #include "files/CityFile.h"
 #include "formkit/AtomicFile.h"

@@ -7,9 +7,9 @@
 // it runs (each one posts the next as it is processed, so a gap is a stretch in which the window
 // answered nothing), the repaints of the log a second, and the peak memory of the process.
 
-#include "AutoOrdersDialog.h"
-#include "ChartWindow.h"
 #include "FleetWindows.h"
+#include "windows/AutoOrdersDialog.h"
+#include "windows/ChartWindow.h"
 
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"

@@ -2,9 +2,9 @@
 // element) to dispatchsim-accessible-tree.txt, for a look by eye.
 //   SCREENSHOT_DIR=/tmp QT_QPA_PLATFORM=offscreen
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots --gtest_filter='AccessibleTrees*'
-#include "AutoOrdersDialog.h"
-#include "ChartWindow.h"
 #include "WindowFixture.h"
+#include "windows/AutoOrdersDialog.h"
+#include "windows/ChartWindow.h"
 
 #include "formkit/Dialogs.h"
 #include "formkit/StringGrid.h"

@@ -2,8 +2,8 @@
 // file is open, the question before unsaved changes are dropped, the recent cities, and help.
 #include "WindowFixture.h"
 
-#include "HelpWindow.h"
 #include "files/CityFile.h"
+#include "windows/HelpWindow.h"
 
 #include "formkit/StringGrid.h"
 #include "formkit/testing/OpenDialogAnswer.h"

@@ -2,9 +2,9 @@
 // themselves or from a file, the saved orders and statistics, and the chart of the run.
 #include "WindowFixture.h"
 
-#include "AutoOrdersDialog.h"
-#include "ChartPoints.h"
-#include "ChartWindow.h"
+#include "windows/AutoOrdersDialog.h"
+#include "windows/ChartPoints.h"
+#include "windows/ChartWindow.h"
 
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"

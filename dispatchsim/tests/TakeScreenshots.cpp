@@ -1,10 +1,10 @@
 // Not a test: saves the two windows as a person sees them, for a look by eye.
 //   SCREENSHOT_DIR=/work/main/screenshots QT_QPA_PLATFORM=offscreen
 //   build/<dir>/dispatchsim/tests/dispatchsim_screenshots
-#include "AutoOrdersDialog.h"
-#include "ChartWindow.h"
-#include "HelpWindow.h"
 #include "WindowFixture.h"
+#include "windows/AutoOrdersDialog.h"
+#include "windows/ChartWindow.h"
+#include "windows/HelpWindow.h"
 
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"

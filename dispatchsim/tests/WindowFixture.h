@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Main_Cond.h"
-#include "PrkWrk.h"
+#include "windows/Main_Cond.h"
+#include "windows/PrkWrk.h"
 
 #include "formkit/SpinEdit.h"
 #include "formkit/testing/MessageRecorder.h"

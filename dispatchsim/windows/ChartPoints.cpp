@@ -1,4 +1,4 @@
-#include "ChartPoints.h"
+#include "windows/ChartPoints.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "PrkWrk.h"
+#include "windows/PrkWrk.h"
 
-#include "ChartWindow.h"
-#include "GridColumns.h"
-#include "HelpMenu.h"
-#include "Main_Cond.h"
-#include "RunFiles.h"
+#include "windows/ChartWindow.h"
+#include "windows/GridColumns.h"
+#include "windows/HelpMenu.h"
+#include "windows/Main_Cond.h"
+#include "windows/RunFiles.h"
 
 #include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"

@@ -1,8 +1,8 @@
-#include "Main_Cond.h"
+#include "windows/Main_Cond.h"
 
-#include "GridColumns.h"
-#include "HelpMenu.h"
-#include "PrkWrk.h"
+#include "windows/GridColumns.h"
+#include "windows/HelpMenu.h"
+#include "windows/PrkWrk.h"
 
 #include "files/CityFile.h"
 #include "files/StartCheck.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutoOrdersDialog.h"
+#include "windows/AutoOrdersDialog.h"
 
 #include "formkit/Form.h"
 #include "model/FleetRun.h"

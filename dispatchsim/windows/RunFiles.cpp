@@ -1,4 +1,4 @@
-#include "RunFiles.h"
+#include "windows/RunFiles.h"
 
 #include "formkit/Dialogs.h"
 

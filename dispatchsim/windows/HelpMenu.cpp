@@ -1,6 +1,6 @@
-#include "HelpMenu.h"
+#include "windows/HelpMenu.h"
 
-#include "HelpWindow.h"
+#include "windows/HelpWindow.h"
 
 #include "formkit/Boundary.h"
 #include "formkit/Dialogs.h"

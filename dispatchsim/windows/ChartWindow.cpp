@@ -1,6 +1,6 @@
-#include "ChartWindow.h"
+#include "windows/ChartWindow.h"
 
-#include "ChartPoints.h"
+#include "windows/ChartPoints.h"
 
 #include "formkit/AtomicFile.h"
 #include "formkit/Boundary.h"

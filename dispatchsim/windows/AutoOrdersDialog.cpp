@@ -1,4 +1,4 @@
-#include "AutoOrdersDialog.h"
+#include "windows/AutoOrdersDialog.h"
 
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
