@@ -17,6 +17,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -112,17 +114,28 @@ void LogMemo::AppendLine(const QString& line) {
 }
 
 void LogMemo::Clear() {
-    // The lines leave the view first, as with any removal a reader hears of afterwards.
-    const LogLines removed = std::exchange(lines_, LogLines());
-    dropLayouts();
-    cursor_ = anchor_ = Position{};
-    selecting_ = false;
-    followEnd_ = true;
-    relayout();
-    if (QAccessible::isActive()) {
-        announceRemoved(removed);
+    {
+        // The lines leave the view first, as with any removal a reader hears of afterwards.
+        const LogLines removed = std::exchange(lines_, LogLines(limits_));
+        dropLayouts();
+        cursor_ = anchor_ = Position{};
+        selecting_ = false;
+        followEnd_ = true;
+        relayout();
+        if (QAccessible::isActive()) {
+            announceRemoved(removed);
+        }
     }
+    // glibc keeps freed blocks for later allocations; the log's were the bulk of the program.
+    ::malloc_trim(0);
     announceCursor();
+}
+
+void LogMemo::SetStoreLimits(LogLines::Limits limits) {
+    limits_ = std::move(limits);
+    if (lines_.Empty()) {
+        lines_ = LogLines(limits_);
+    }
 }
 
 void LogMemo::announceRemoved(const LogLines& removed) {

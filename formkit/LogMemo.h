@@ -37,7 +37,18 @@ public:
 
     // A text with line breaks (LF, CR LF or CR) is appended as several lines.
     void AppendLine(const QString& line);
+    // Empties the log and gives its memory back to the system.
     void Clear();
+
+    // Where the lines are kept: the newest in memory, older ones in a temporary file (LogLines).
+    // Takes effect at once on an empty log, else at the next Clear.
+    void SetStoreLimits(LogLines::Limits limits);
+    // The errno of the last failure to keep older lines in the temporary file (a full disk), 0
+    // while there is none. The lines stay in memory meanwhile; RetryStore() tries again.
+    int StoreError() const { return lines_.StoreError(); }
+    void RetryStore() { lines_.RetryStore(); }
+    // Bytes of the older lines in the temporary file.
+    std::int64_t StoredBytes() const { return lines_.StoredBytes(); }
 
     qsizetype LineCount() const { return lines_.Count(); }
     // 0 <= index < LineCount()
@@ -128,6 +139,7 @@ private:
     void restartBlink();
 
     LogLines lines_;
+    LogLines::Limits limits_;
 
     mutable std::map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     bool relayoutPending_ = false;

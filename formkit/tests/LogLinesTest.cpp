@@ -1,10 +1,12 @@
 #include "formkit/LogLines.h"
+#include "formkit/testing/FullDisk.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -54,6 +56,117 @@ TEST(LogLines, ReadsAsItsLinesJoinedByLineBreaksAcrossBlocks) {
     EXPECT_EQ(store.CharacterCount(), 0);
     EXPECT_EQ(store.LineAt(7), 0);
     EXPECT_EQ(store.Text(0, 10), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Lines of every length around a small block (the longest a block of its own), some empty, some
+// Cyrillic, one with a surrogate pair.
+QStringList mixedLines(int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        const int length = (i * 7) % 23;
+        QString line = QString(length, QChar(i % 3 == 0 ? u'ж' : u'q'));
+        if (i % 11 == 5) {
+            line += QString::fromUtf8("\xF0\x9F\x9A\x95"); // 🚕
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+formkit::LogLines::Limits smallLimits(const QString& folder = QString()) {
+    return formkit::LogLines::Limits{16, 2, folder};
+}
+
+void expectReadsAs(const formkit::LogLines& store, const QStringList& lines) {
+    const QString whole = lines.join(QLatin1Char('\n'));
+    ASSERT_EQ(store.Count(), lines.size());
+    ASSERT_EQ(store.CharacterCount(), whole.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(store.Line(i), lines[i]);
+        ASSERT_EQ(store.LineStart(i), start);
+        ASSERT_EQ(store.LineAt(start), i);
+        ASSERT_EQ(store.LineAt(start + lines[i].size()), i);
+        ASSERT_EQ(store.Text(start - 3, start + 17),
+                  whole.mid(std::max<qsizetype>(start - 3, 0),
+                            std::min<qsizetype>(start + 17, whole.size()) -
+                                std::max<qsizetype>(start - 3, 0)));
+        start += lines[i].size() + 1;
+    }
+    EXPECT_EQ(store.Text(0, whole.size()), whole);
+}
+
+// The older blocks go to the file, the newest stay: read back in any order, the store reads as
+// its lines joined, as if all were in memory, and the lines kept in memory stay few.
+TEST(LogLines, ReadsTheLinesKeptInItsFileAsThoseInMemory) {
+    const QStringList lines = mixedLines(500);
+    formkit::LogLines store(smallLimits());
+    for (const QString& line : lines) {
+        store.Append(line);
+    }
+    EXPECT_EQ(store.StoreError(), 0);
+    EXPECT_GT(store.StoredBytes(), 0);
+    EXPECT_LE(store.BlocksInMemory(), 3u);
+    expectReadsAs(store, lines);
+    // Backwards, jumping between the file's blocks and memory.
+    for (qsizetype i = lines.size() - 1; i >= 0; i -= 37) {
+        EXPECT_EQ(store.Line(i), lines[i]) << i;
+        EXPECT_EQ(store.Line(0), lines[0]);
+    }
+    formkit::LogLines moved = std::move(store);
+    expectReadsAs(moved, lines);
+    moved.Clear();
+    EXPECT_EQ(moved.Count(), 0);
+    EXPECT_EQ(moved.StoredBytes(), 0);
+    moved.Append(QStringLiteral("знову"));
+    expectReadsAs(moved, {QStringLiteral("знову")});
+}
+
+// A file that cannot grow (a full disk, a file-size limit): no line is lost; the store says why
+// and keeps them in memory, and puts them into the file when there is room again.
+TEST(LogLines, KeepsEveryLineInMemoryWhileItsFileIsFull) {
+    const QStringList lines = mixedLines(400);
+    formkit::LogLines store(smallLimits());
+    {
+        const formkit::testing::FileSizeLimit limit(256);
+        for (const QString& line : lines) {
+            store.Append(line);
+        }
+        EXPECT_EQ(store.StoreError(), EFBIG);
+        EXPECT_LE(store.StoredBytes(), 256);
+        expectReadsAs(store, lines);
+    }
+    const std::size_t inMemory = store.BlocksInMemory();
+    EXPECT_GT(inMemory, 10u);
+    store.RetryStore();
+    EXPECT_EQ(store.StoreError(), 0);
+    EXPECT_LE(store.BlocksInMemory(), 3u);
+    expectReadsAs(store, lines);
+}
+
+TEST(LogLines, SaysSoWhenTheDiskIsFull) {
+    formkit::testing::SmallTmpfs disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    }
+    ASSERT_TRUE(disk.Fill());
+    const QStringList lines = mixedLines(300);
+    formkit::LogLines store(smallLimits(disk.path()));
+    for (const QString& line : lines) {
+        store.Append(line);
+    }
+    EXPECT_EQ(store.StoreError(), ENOSPC);
+    expectReadsAs(store, lines);
+    disk.Unfill();
+    store.RetryStore();
+    EXPECT_EQ(store.StoreError(), 0);
+    EXPECT_GT(store.StoredBytes(), 0);
+    expectReadsAs(store, lines);
 }
 
 } // namespace

@@ -416,3 +416,70 @@ TEST(LogMemo, KeepsLongLogsAndLongLinesInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A log whose older lines went to the temporary file saves, copies, scrolls and reads to a
+// screen reader exactly as one kept all in memory.
+TEST(LogMemo, ALogWithItsOlderLinesInTheTemporaryFileReadsBackWhole) {
+    formkit::LogMemo kept;
+    formkit::LogMemo stored;
+    stored.SetStoreLimits({64, 1, QString()});
+    for (formkit::LogMemo* memo : {&kept, &stored}) {
+        memo->resize(481, 185);
+        memo->show();
+        for (int i = 0; i < 2000; ++i) {
+            memo->AppendLine(QStringLiteral("%1г.:%2хв. : Авто №%3 прибуло в пункт %4")
+                                 .arg(i / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(i % 7 + 1)
+                                 .arg(i % 10));
+        }
+    }
+    ASSERT_GT(stored.StoredBytes(), 100'000);
+    EXPECT_EQ(kept.StoredBytes(), 0);
+
+    QTemporaryDir folder;
+    kept.SaveToFile(folder.filePath(QStringLiteral("kept.txt")));
+    stored.SaveToFile(folder.filePath(QStringLiteral("stored.txt")));
+    EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("stored.txt"))),
+              contentsOf(folder.filePath(QStringLiteral("kept.txt"))));
+
+    kept.SelectAll();
+    stored.SelectAll();
+    EXPECT_EQ(stored.SelectedText(), kept.SelectedText());
+    stored.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kept.SelectedText());
+
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&stored);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    EXPECT_EQ(reader->textInterface()->text(0, reader->textInterface()->characterCount()),
+              kept.Text(0, kept.CharacterCount()));
+    QAccessibleInterface* keptReader = QAccessible::queryAccessibleInterface(&kept);
+    for (const int offset : {0, 123, 40'000, 70'001}) {
+        int start = 0;
+        int end = 0;
+        int keptStart = 0;
+        int keptEnd = 0;
+        EXPECT_EQ(
+            reader->textInterface()->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
+            keptReader->textInterface()->textAtOffset(offset, QAccessible::LineBoundary, &keptStart,
+                                                      &keptEnd));
+        EXPECT_EQ(start, keptStart);
+        EXPECT_EQ(end, keptEnd);
+    }
+
+    for (formkit::LogMemo* memo : {&kept, &stored}) {
+        memo->ScrollTo(0);
+        memo->Select(40, 45);
+    }
+    EXPECT_EQ(stored.grab().toImage(), kept.grab().toImage()) << "the first lines in view";
+    EXPECT_EQ(stored.SelectedText(), kept.SelectedText());
+
+    stored.Clear();
+    EXPECT_EQ(stored.StoredBytes(), 0);
+    EXPECT_EQ(stored.LineCount(), 0);
+}
+
+} // namespace
