@@ -242,6 +242,10 @@ qsizetype LogLines::localStart(const Block& block, std::size_t line) {
 }
 
 std::size_t LogLines::chunkOfLine(qsizetype index) const {
+    // Most questions are about the newest lines, in view at the end.
+    if (index >= chunks_.back().firstLine) {
+        return chunks_.size() - 1;
+    }
     const auto after =
         std::upper_bound(chunks_.begin(), chunks_.end(), std::int64_t(index),
                          [](std::int64_t value, const Chunk& c) { return value < c.firstLine; });
@@ -249,6 +253,9 @@ std::size_t LogLines::chunkOfLine(qsizetype index) const {
 }
 
 std::size_t LogLines::chunkOfOffset(qsizetype offset) const {
+    if (offset >= chunks_.back().firstOffset) {
+        return chunks_.size() - 1;
+    }
     const auto after =
         std::upper_bound(chunks_.begin(), chunks_.end(), std::int64_t(offset),
                          [](std::int64_t value, const Chunk& c) { return value < c.firstOffset; });

@@ -6,15 +6,15 @@ Simulation::Simulation(FleetRun& run) : run(run) {}
 
 void Simulation::SetGenerator(std::optional<OrderGenerator> newGenerator) {
     generator = std::move(newGenerator);
-    drawnFor = -1;
 }
 
-void Simulation::SetSchedule(std::vector<PlacedOrder> orders) {
+std::size_t Simulation::SetSchedule(std::vector<PlacedOrder> orders) {
     schedule = std::move(orders);
     nextScheduled = 0;
     const std::int64_t now = run.GetMinutesRun();
     while (nextScheduled < schedule.size() && schedule[nextScheduled].minute < now)
         ++nextScheduled;
+    return nextScheduled;
 }
 
 void Simulation::confirmOne(int from, int to, std::vector<std::string>& logLines) {

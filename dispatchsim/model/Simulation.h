@@ -20,13 +20,13 @@ class Simulation {
 public:
     explicit Simulation(FleetRun& run);
 
-    // Orders drawn from `generator` from the current minute on (none when empty). When this
-    // minute's orders have been confirmed already, the next ConfirmDue of the same minute draws
-    // the new generator's orders for it.
+    // Orders drawn from `generator` (none when empty): from the next minute when a generator has
+    // drawn for the current one already (no minute draws twice), else from the current one.
     void SetGenerator(std::optional<OrderGenerator> generator);
-    // Orders read from a file, by minute; those before the current minute are dropped. Those of
-    // the current minute wait for a ConfirmDue within this minute, as if placed while paused.
-    void SetSchedule(std::vector<PlacedOrder> orders);
+    // Orders read from a file, by minute; those before the current minute are dropped, and their
+    // count returned. Those of the current minute wait for a ConfirmDue within this minute, as if
+    // placed while paused.
+    std::size_t SetSchedule(std::vector<PlacedOrder> orders);
 
     // Confirms the orders due at the current minute (the file's in order, then the generated
     // ones) and appends each accepted order's log line. Called right after the build for minute

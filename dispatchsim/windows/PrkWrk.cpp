@@ -7,6 +7,7 @@
 #include "windows/RunFiles.h"
 
 #include "formkit/Accessibility.h"
+#include "formkit/AtomicFile.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -289,7 +291,7 @@ void TForm2::BtSaveClick() {
 }
 
 void TForm2::TimerTimer() {
-    if (paused) {
+    if (paused || clockStops > 0) {
         return;
     }
     const SpeedKind& kind = kSpeeds[speed];
@@ -315,10 +317,16 @@ void TForm2::TimerTimer() {
     }
     ShowStatistics(tickReport.statistics);
     FollowChart(false);
+    CheckLogStore();
 }
 
 void TForm2::MnPauseClick() {
     paused = MnPause->isChecked();
+    if (!paused && logStoreReported) {
+        // The user has made room (saved and cleared the log, or freed the disk): try again.
+        logStoreReported = false;
+        Memo->RetryStore();
+    }
     UpdateTimer();
     FollowChart(true);
 }
@@ -330,35 +338,53 @@ void TForm2::MnSpeedClick(int chosen) {
 }
 
 void TForm2::MnAutoOrdersClick() {
-    const std::optional<AutoOrders> chosen = AutoOrdersForm->Ask(autoOrders);
-    if (!chosen) {
-        return;
-    }
-    autoOrders = *chosen;
-    StartAutoOrders();
-    ConfirmDueNow();
+    WithClockStopped([this] {
+        const std::optional<AutoOrders> chosen = AutoOrdersForm->Ask(autoOrders);
+        // The same settings again keep the stream that runs.
+        if (!chosen || (chosen->perHour == autoOrders.perHour && chosen->seed == autoOrders.seed)) {
+            return;
+        }
+        autoOrders = *chosen;
+        if (simulation) {
+            StartAutoOrders();
+            ConfirmDueNow();
+        }
+    });
 }
 
 void TForm2::MnOrdersFromFileClick() {
-    const std::optional<QString> fileName = formkit::RunOpenDialog(this, kCsvFilter);
-    if (!fileName || !simulation) {
-        return;
-    }
-    const std::string text = ReadWholeFile(*fileName);
-    std::vector<PlacedOrder> orders;
-    try {
-        orders = ParseOrdersCsv(text, Fleet.GetDisp().GetCountPoint());
-    } catch (const OrdersCsvError& error) {
-        formkit::ShowMessage(this, QString::fromUtf8(error.what()));
-        return;
-    }
-    simulation->SetSchedule(std::move(orders));
-    ConfirmDueNow();
+    WithClockStopped([this] {
+        const std::optional<QString> fileName = formkit::RunOpenDialog(this, kCsvFilter);
+        if (!fileName || !simulation) {
+            return;
+        }
+        const std::string text = ReadWholeFile(*fileName);
+        std::vector<PlacedOrder> orders;
+        try {
+            orders = ParseOrdersCsv(text, Fleet.GetDisp().GetCountPoint());
+        } catch (const OrdersCsvError& error) {
+            formkit::ShowMessage(this, QString::fromUtf8(error.what()));
+            return;
+        }
+        const std::size_t skipped = simulation->SetSchedule(std::move(orders));
+        ConfirmDueNow();
+        if (skipped > 0) {
+            formkit::ShowMessage(
+                this, QStringLiteral("Пропущено замовлень з файлу: %1 — вони раніші за поточну "
+                                     "хвилину прогону %2 (%3г. : %4хв.). Решту замовлень буде "
+                                     "прийнято в їхні хвилини.")
+                          .arg(skipped)
+                          .arg(Fleet.GetMinutesRun())
+                          .arg(LbH->text(), LbM->text()));
+        }
+    });
 }
 
 void TForm2::MnSaveOrdersClick() {
-    SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
-                      [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
+    WithClockStopped([this] {
+        SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
+                          [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
+    });
 }
 
 void TForm2::MnChartClick() {
@@ -366,8 +392,11 @@ void TForm2::MnChartClick() {
 }
 
 void TForm2::MnExportStatisticsClick() {
-    SaveThroughDialog(this, kCsvFilter, QStringLiteral("статистика.csv"),
-                      [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
+    WithClockStopped([this] {
+        SaveThroughDialog(
+            this, kCsvFilter, QStringLiteral("статистика.csv"),
+            [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
+    });
 }
 
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
@@ -413,7 +442,37 @@ void TForm2::StartAutoOrders() {
 }
 
 void TForm2::UpdateTimer() {
-    Timer->SetEnabled(ticking && !paused);
+    Timer->SetEnabled(ticking && !paused && clockStops == 0);
+}
+
+template <class Dialog> void TForm2::WithClockStopped(Dialog&& dialog) {
+    ++clockStops;
+    UpdateTimer();
+    struct GoOn {
+        TForm2* form;
+        ~GoOn() {
+            --form->clockStops;
+            form->UpdateTimer();
+        }
+    } goOn{this};
+    std::forward<Dialog>(dialog)();
+}
+
+void TForm2::CheckLogStore() {
+    const int error = Memo->StoreError();
+    if (error == 0 || logStoreReported) {
+        return;
+    }
+    logStoreReported = true;
+    MnPause->setChecked(true);
+    MnPauseClick();
+    formkit::ShowMessage(
+        this, QStringLiteral("Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). "
+                             "Симуляцію призупинено; жоден рядок не втрачено, вони поки в пам'яті. "
+                             "Збережіть лог («Зберегти лог») і очистіть його («Очистити лог») "
+                             "або звільніть місце на диску, потім зніміть паузу (Симуляція → "
+                             "Пауза).")
+                  .arg(formkit::ShownPath(QDir::tempPath()), formkit::FileErrorReason(error)));
 }
 
 void TForm2::FollowChart(bool always) {

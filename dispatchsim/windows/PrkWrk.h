@@ -124,8 +124,13 @@ private:
     // The orders that have become due at the current minute, confirmed and logged now.
     void ConfirmDueNow();
     void StartAutoOrders();
-    // The clock runs while a run is ticking and the pause is off.
+    // The clock runs while a run is ticking, the pause is off and no dialog of the menu is open.
     void UpdateTimer();
+    // Runs a dialog of the menu "Симуляція" with the clock stopped; it goes on as it was after.
+    template <class Dialog> void WithClockStopped(Dialog&& dialog);
+    // When the log's older lines found no room in the temporary file: the clock pauses, once,
+    // with a message saying what to do.
+    void CheckLogStore();
     // The chart, when it is shown, follows the run; `always` even within its pause between
     // redraws at the fastest speed.
     void FollowChart(bool always);
@@ -136,6 +141,8 @@ private:
     int speed = 0;
     bool ticking = false; // the run's clock goes on (between the start and "Вийти")
     bool paused = false;
+    int clockStops = 0;            // dialogs of the menu open
+    bool logStoreReported = false; // the message of a full log store shown, until resumed
     WallClock wallClock;
     std::int64_t chartFollowedAt = 0;
 };
