@@ -6,6 +6,8 @@
 #include "windows/ChartPoints.h"
 #include "windows/ChartWindow.h"
 
+#include "model/OrderGenerator.h"
+
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
@@ -435,6 +437,171 @@ TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
     EXPECT_EQ(points[1], QPointF(3.0 / 60, 3));
     EXPECT_EQ(MinMaxPoints({}, 700, wait, points), 0);
     EXPECT_TRUE(points.isEmpty());
+}
+
+} // namespace
+} // namespace dispatchsim::testing
+
+namespace dispatchsim::testing {
+namespace {
+
+// Every dialog of the menu holds the clock while it is open, and the clock goes on as it was
+// afterwards: running when it ran, paused when it was paused.
+TEST_F(SimulationMenu, TheClockStopsWhileADialogOfTheMenuIsOpenAndGoesOnAsItWas) {
+    StartRun();
+    struct Seen {
+        std::int64_t minutesBefore = -1;
+        std::int64_t minutesAfter = -1;
+        bool timerEnabled = true;
+    };
+    Seen seen;
+    // What the test does "while the dialog is open": it looks, then tries three ticks.
+    const auto whileOpen = [&] {
+        seen.minutesBefore = Fleet.GetMinutesRun();
+        seen.timerEnabled = form2->Timer->Enabled();
+        Tick(3);
+        seen.minutesAfter = Fleet.GetMinutesRun();
+    };
+    const QString orders = folder.filePath(QStringLiteral("orders.csv"));
+    WriteFile(orders, "minute,from,to\r\n");
+    struct Item {
+        QAction* action;
+        std::function<void()> open;
+    };
+    const Item items[] = {
+        {form2->MnAutoOrders,
+         [&] {
+             QTimer::singleShot(0, form2.get(), [&] {
+                 whileOpen();
+                 Click(form2->AutoOrdersForm->BtCancel);
+             });
+             form2->MnAutoOrders->trigger();
+         }},
+        {form2->MnOrdersFromFile,
+         [&] {
+             const formkit::OpenDialogHook previous =
+                 formkit::SetOpenDialogHook([&](const QString&) -> std::optional<QString> {
+                     whileOpen();
+                     return orders;
+                 });
+             form2->MnOrdersFromFile->trigger();
+             formkit::SetOpenDialogHook(previous);
+         }},
+        {form2->MnSaveOrders,
+         [&] {
+             SaveDialogAnswer answer([&]() -> std::optional<QString> {
+                 whileOpen();
+                 return std::nullopt;
+             });
+             form2->MnSaveOrders->trigger();
+         }},
+        {form2->MnExportStatistics,
+         [&] {
+             SaveDialogAnswer answer([&]() -> std::optional<QString> {
+                 whileOpen();
+                 return folder.filePath(QStringLiteral("statistics.csv"));
+             });
+             form2->MnExportStatistics->trigger();
+         }},
+    };
+    for (const bool pausedBefore : {false, true}) {
+        if (form2->MnPause->isChecked() != pausedBefore) {
+            form2->MnPause->trigger();
+        }
+        for (const Item& item : items) {
+            SCOPED_TRACE(item.action->text().toStdString() + (pausedBefore ? " paused" : ""));
+            Tick();
+            seen = Seen{};
+            item.open();
+            EXPECT_GE(seen.minutesBefore, 0) << "the dialog was opened";
+            EXPECT_FALSE(seen.timerEnabled);
+            EXPECT_EQ(seen.minutesAfter, seen.minutesBefore);
+            EXPECT_EQ(form2->Timer->Enabled(), !pausedBefore);
+            EXPECT_EQ(form2->MnPause->isChecked(), pausedBefore);
+        }
+    }
+    EXPECT_TRUE(boxes->boxes().empty()) << boxes->messages().join(u'\n').toStdString();
+}
+
+// Loaded while the run is at minute 5, a file's orders of minutes 2 and 3 are said to be skipped,
+// in one message; those of minute 5 are placed at once and the later ones at their minutes.
+TEST_F(SimulationMenu, AFileWithOrdersBeforeTheCurrentMinutePlacesTheRestAndSaysHowManyItSkipped) {
+    const QString orders = folder.filePath(QStringLiteral("orders.csv"));
+    WriteFile(orders, "minute,from,to\r\n2,1,2\r\n3,2,3\r\n3,4,5\r\n5,3,4\r\n7,5,6\r\n");
+    StartRun();
+    Tick(5);
+    LoadOrders(orders);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].toStdString(),
+              std::string("Пропущено замовлень з файлу: 3 — вони раніші за поточну хвилину "
+                             "прогону 5 (00г. : 05хв.). Решту замовлень буде прийнято в їхні "
+                             "хвилини."));
+    EXPECT_TRUE((Fleet.PlacedOrders() == std::vector<PlacedOrder>{{5, 3, 4}}));
+    Tick(3);
+    EXPECT_TRUE((Fleet.PlacedOrders() == std::vector<PlacedOrder>{{5, 3, 4}, {7, 5, 6}}));
+
+    // Loaded at the start, nothing is skipped and nothing is said.
+    boxes->clear();
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    LoadOrders(orders);
+    EXPECT_TRUE(boxes->boxes().empty());
+    Tick(8);
+    EXPECT_EQ(Fleet.PlacedOrders().size(), 5u);
+}
+
+// OK with the settings that run keeps their stream; changed settings take effect from the next
+// minute, whose orders come from the new stream's start, and no minute draws twice.
+TEST_F(SimulationMenu, AutomaticOrdersAreDrawnOnceWhateverTheDialogIsAnswered) {
+    const auto ordersOf = [](std::int64_t from, std::int64_t to) {
+        std::vector<PlacedOrder> chosen;
+        for (const PlacedOrder& order : Fleet.PlacedOrders()) {
+            if (order.minute >= from && order.minute <= to) {
+                chosen.push_back(order);
+            }
+        }
+        return chosen;
+    };
+    StartRun();
+    AnswerAutoOrders(QStringLiteral("600"), QStringLiteral("31"));
+    Tick(10);
+    const RunTrace reference = Trace();
+    ASSERT_GT(reference.orders.size(), 60u);
+
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    Tick(4);
+    AnswerAutoOrders(QStringLiteral("600"), QStringLiteral("31"));
+    Tick(6);
+    ExpectSameRun(Trace(), reference);
+
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    Tick(4);
+    AnswerAutoOrders(QStringLiteral("300"), QStringLiteral("32"));
+    Tick(6);
+    const std::vector<PlacedOrder> before = ordersOf(0, 4);
+    EXPECT_TRUE(before == std::vector<PlacedOrder>(reference.orders.begin(),
+                                                   reference.orders.begin() +
+                                                       static_cast<std::ptrdiff_t>(before.size())));
+    EXPECT_TRUE(ordersOf(0, 4).size() == [&] {
+        std::size_t count = 0;
+        for (const PlacedOrder& order : reference.orders) {
+            count += order.minute <= 4 ? 1 : 0;
+        }
+        return count;
+    }()) << "minute 4 drew once";
+    OrderGenerator fresh(32, 300, Fleet.GetDisp().GetCountPoint());
+    std::vector<PlacedOrder> expected;
+    for (int minute = 5; minute <= 10; ++minute) {
+        std::vector<Proposal> drawn;
+        fresh.Draw(drawn);
+        for (const Proposal& order : drawn) {
+            expected.push_back({minute, order.A, order.B});
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(ordersOf(5, 10) == expected);
 }
 
 } // namespace

@@ -371,7 +371,7 @@ void TForm2::MnOrdersFromFileClick() {
         if (skipped > 0) {
             formkit::ShowMessage(
                 this, QStringLiteral("Пропущено замовлень з файлу: %1 — вони раніші за поточну "
-                                     "хвилину прогону %2 (%3г. : %4хв.). Решту замовлень буде "
+                                     "хвилину прогону %2 (%3 : %4). Решту замовлень буде "
                                      "прийнято в їхні хвилини.")
                           .arg(skipped)
                           .arg(Fleet.GetMinutesRun())
