@@ -8,9 +8,11 @@
 
 #include "model/OrderGenerator.h"
 
+#include "formkit/AtomicFile.h"
 #include "formkit/LogMemo.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
+#include "formkit/testing/FullDisk.h"
 #include "formkit/testing/OpenDialogAnswer.h"
 #include "formkit/testing/SaveDialogAnswer.h"
 
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -534,8 +537,8 @@ TEST_F(SimulationMenu, AFileWithOrdersBeforeTheCurrentMinutePlacesTheRestAndSays
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].toStdString(),
               std::string("Пропущено замовлень з файлу: 3 — вони раніші за поточну хвилину "
-                             "прогону 5 (00г. : 05хв.). Решту замовлень буде прийнято в їхні "
-                             "хвилини."));
+                          "прогону 5 (00г. : 05хв.). Решту замовлень буде прийнято в їхні "
+                          "хвилини."));
     EXPECT_TRUE((Fleet.PlacedOrders() == std::vector<PlacedOrder>{{5, 3, 4}}));
     Tick(3);
     EXPECT_TRUE((Fleet.PlacedOrders() == std::vector<PlacedOrder>{{5, 3, 4}, {7, 5, 6}}));
@@ -602,6 +605,66 @@ TEST_F(SimulationMenu, AutomaticOrdersAreDrawnOnceWhateverTheDialogIsAnswered) {
     }
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(ordersOf(5, 10) == expected);
+}
+
+} // namespace
+} // namespace dispatchsim::testing
+
+namespace dispatchsim::testing {
+namespace {
+
+// The log's older lines find no room in the temporary file: the clock pauses with one message
+// saying what to do, and once there is room again the run goes on and its log loses no line.
+TEST_F(SimulationMenu, AFullLogStorePausesTheClockWithAMessageAndTheLogLosesNoLine) {
+    constexpr int kMinutes = 60;
+    form2->Memo->SetStoreLimits({256, 1, QString()});
+    StartRun();
+    AnswerAutoOrders(QStringLiteral("3000"), QStringLiteral("77"));
+    {
+        const formkit::testing::FileSizeLimit limit(16 * 1024);
+        while (!form2->MnPause->isChecked() && Fleet.GetMinutesRun() < kMinutes) {
+            Tick();
+        }
+        ASSERT_TRUE(form2->MnPause->isChecked()) << "the disk never filled";
+        EXPECT_FALSE(form2->Timer->Enabled());
+        ASSERT_EQ(boxes->messages().size(), 1);
+        const QString message = boxes->messages()[0];
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Немає місця для давніших рядків логу")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("«Зберегти лог»")));
+        EXPECT_TRUE(message.contains(QStringLiteral("«Очистити лог»")));
+        EXPECT_TRUE(message.contains(formkit::FileErrorReason(EFBIG))) << message.toStdString();
+        const std::int64_t stopped = Fleet.GetMinutesRun();
+        Tick(3);
+        EXPECT_EQ(Fleet.GetMinutesRun(), stopped);
+    }
+    form2->MnPause->trigger(); // room again: on with the run
+    while (Fleet.GetMinutesRun() < kMinutes) {
+        Tick();
+    }
+    EXPECT_EQ(form2->Memo->StoreError(), 0);
+    EXPECT_GT(form2->Memo->StoredBytes(), 16 * 1024);
+    EXPECT_EQ(boxes->messages().size(), 1);
+    const QString stored = folder.filePath(QStringLiteral("stored.txt"));
+    {
+        SaveDialogAnswer answer(stored);
+        Click(form2->BtSave);
+    }
+
+    // The same run again, with room all the time.
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    while (Fleet.GetMinutesRun() < kMinutes) {
+        Tick();
+    }
+    const QString kept = folder.filePath(QStringLiteral("kept.txt"));
+    {
+        SaveDialogAnswer answer(kept);
+        Click(form2->BtSave);
+    }
+    EXPECT_GT(FileBytes(kept).count("\r\n"), 1000);
+    EXPECT_EQ(FileBytes(stored), FileBytes(kept));
+    EXPECT_EQ(boxes->messages().size(), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "cli/CommandLine.h"
+#include "windows/AutoOrdersDialog.h"
 
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +108,102 @@ TEST_F(WindowAndCommandLine, OneCityAndOrdersFileGiveTheSameLogAndStatisticsBoth
     EXPECT_GT(log.count("\r\n"), 300); // orders taken, cars at their pickups and done
     EXPECT_EQ(FileBytes(file("command.log")), log);
     EXPECT_EQ(FileBytes(file("command.csv")), FileBytes(file("window.csv")));
+}
+
+} // namespace
+} // namespace dispatchsim::testing
+
+namespace dispatchsim::testing {
+namespace {
+
+// Automatic orders of one rate and seed, on before the run starts or switched on at its minute 0
+// while it waits paused: the window's orders, log and statistics are those of the command line.
+TEST_F(WindowAndCommandLine, AutomaticOrdersGiveTheSameRunInTheWindowAndOnTheCommandLine) {
+    constexpr int kMinutes = 300;
+    constexpr int kPerHour = 900;
+    constexpr int kSeed = 4242;
+    ShowConfiguration();
+    Type(form1->SeCount, QStringLiteral("15"));
+    Type(form1->SeCountAvto, QStringLiteral("4"));
+    Click(form1->BtRandom);
+    {
+        SaveDialogAnswer answer(file("city.city.json"));
+        form1->MnSaveAs->trigger();
+    }
+    RunRequest request;
+    request.city = file("city.city.json");
+    request.minutes = kMinutes;
+    request.ordersPerHour = kPerHour;
+    request.seed = kSeed;
+    request.log = file("command.log");
+    request.stats = file("command.csv");
+    request.ordersOut = file("command-orders.csv");
+    std::FILE* quiet = std::tmpfile();
+    ASSERT_EQ(RunHeadless(request, quiet, quiet, false), RunStatus::Done);
+    std::fclose(quiet);
+
+    form2->SetWallClock([now = std::int64_t{0}]() mutable { return now++; });
+    const auto setAutoOrders = [this] {
+        QTimer::singleShot(0, form2.get(), [this] {
+            AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+            Type(dialog.SePerHour, QString::number(kPerHour));
+            Type(dialog.SeSeed, QString::number(kSeed));
+            Click(dialog.BtOk);
+        });
+        form2->MnAutoOrders->trigger();
+    };
+    for (const bool onBeforeTheStart : {true, false}) {
+        SCOPED_TRACE(onBeforeTheStart ? "on before the start" : "switched on at minute 0");
+        if (onBeforeTheStart) {
+            // Set in an earlier run, kept for the next.
+            Click(form1->BtRun);
+            setAutoOrders();
+            Click(form2->BtExit);
+            form2->MnPause->trigger();
+            Click(form1->BtRun);
+            form2->MnPause->trigger();
+        } else {
+            // Off in the run before, then on at minute 0 of a run that waits paused.
+            Click(form1->BtRun);
+            QTimer::singleShot(0, form2.get(), [this] {
+                Type(form2->AutoOrdersForm->SePerHour, QStringLiteral("0"));
+                Click(form2->AutoOrdersForm->BtOk);
+            });
+            form2->MnAutoOrders->trigger();
+            Click(form2->BtExit);
+            form2->MnPause->trigger();
+            Click(form1->BtRun);
+            ASSERT_TRUE(form2->MnPause->isChecked());
+            ASSERT_TRUE(Fleet.PlacedOrders().empty());
+            setAutoOrders();
+            setAutoOrders(); // the same values again: nothing changes
+            form2->MnPause->trigger();
+        }
+        form2->MnSpeed.back()->trigger();
+        form2->Timer->SetInterval(0);
+        while (Fleet.GetMinutesRun() < kMinutes) {
+            Tick();
+        }
+        ASSERT_EQ(Fleet.GetMinutesRun(), kMinutes);
+        {
+            SaveDialogAnswer answer(file("window.log"));
+            Click(form2->BtSave);
+        }
+        {
+            SaveDialogAnswer answer(file("window.csv"));
+            form2->MnExportStatistics->trigger();
+        }
+        {
+            SaveDialogAnswer answer(file("window-orders.csv"));
+            form2->MnSaveOrders->trigger();
+        }
+        EXPECT_TRUE(boxes->boxes().empty());
+        EXPECT_GT(FileBytes(file("window-orders.csv")).count('\n'), kMinutes * kPerHour / 60 / 2);
+        EXPECT_EQ(FileBytes(file("window-orders.csv")), FileBytes(file("command-orders.csv")));
+        EXPECT_EQ(FileBytes(file("window.log")), FileBytes(file("command.log")));
+        EXPECT_EQ(FileBytes(file("window.csv")), FileBytes(file("command.csv")));
+        Click(form2->BtExit);
+    }
 }
 
 } // namespace
