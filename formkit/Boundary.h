@@ -11,8 +11,10 @@ class QAbstractButton;
 namespace formkit {
 
 namespace detail {
-// Shows the escaped error in the standard error box: its what() text (a formkit::Error's message,
-// or any std::exception's), or an empty message for anything else. Never throws.
+// Shows the escaped error in the standard error box, always in Ukrainian: a formkit::Error's
+// message, or another std::exception's text when it is Ukrainian; a lack of memory and anything
+// else (a library's English text, which goes to the error output) by a message of its own.
+// Never throws.
 void reportEscapedError(std::exception_ptr error) noexcept;
 } // namespace detail
 

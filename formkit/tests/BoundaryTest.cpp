@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -20,6 +22,8 @@ using formkit::BoxKind;
 using formkit::testing::MessageRecorder;
 
 TEST(Boundary, ShowsWhatEscapesAHandlerAndAbandonsTheRest) {
+    const QString kInternal =
+        QStringLiteral("Внутрішня помилка програми: дію не виконано, програма працює далі.");
     struct Case {
         const char* name;
         std::function<void()> fail;
@@ -28,9 +32,18 @@ TEST(Boundary, ShowsWhatEscapesAHandlerAndAbandonsTheRest) {
     const Case cases[] = {
         {"formkit::Error", [] { throw formkit::Error("Файл \"1.bmp\" не знайдено."); },
          QStringLiteral("Файл \"1.bmp\" не знайдено.")},
-        {"std::exception", [] { throw std::invalid_argument("'x' is not a valid integer value"); },
-         QStringLiteral("'x' is not a valid integer value")},
-        {"not a std::exception", [] { throw 42; }, QString()},
+        {"a model's error, in Ukrainian",
+         [] { throw std::runtime_error("Не вдалося прочитати картинку «1.bmp»"); },
+         QStringLiteral("Не вдалося прочитати картинку «1.bmp»")},
+        // No English text of a library ever reaches the box.
+        {"std::exception in English",
+         [] { throw std::invalid_argument("'x' is not a valid integer value"); }, kInternal},
+        {"std::bad_alloc", [] { throw std::bad_alloc(); },
+         QStringLiteral("Програмі забракло пам'яті: дію не виконано. Закрийте інші програми "
+                        "й спробуйте ще раз.")},
+        {"a string too long", [] { std::string().reserve(std::string().max_size() + 1); },
+         kInternal},
+        {"not a std::exception", [] { throw 42; }, kInternal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
