@@ -6,6 +6,7 @@
 #include "windows/ChartWindow.h"
 #include "windows/HelpWindow.h"
 
+#include "formkit/Controls.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
 #include "formkit/testing/Screenshot.h"
@@ -51,6 +52,26 @@ TEST_F(Screenshots, OfTheTwoWindows) {
     EXPECT_TRUE(form2->PnOrder->isVisible());
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation.png")));
+}
+
+// The clock and the statistics with numbers far beyond a working day's.
+TEST_F(Screenshots, OfTheOperationWindowWithLargeNumbers) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    Tick(3);
+    namespace controls = formkit::controls;
+    controls::SetCaption(form2->LbH, QStringLiteral("18500г."));
+    controls::SetCaption(form2->LbM, QStringLiteral("44хв."));
+    controls::SetCaption(form2->LbCountAV, QStringLiteral("2147483647"));
+    controls::SetCaption(form2->LbCountAB, QStringLiteral("1000000"));
+    controls::SetCaption(form2->LbCountZV, QStringLiteral("123456789"));
+    controls::SetCaption(form2->LbCountZC, QStringLiteral("2147483647"));
+    controls::SetCaption(form2->LbMoney, QStringLiteral("2147483647 грн."));
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(
+        form2.get(), ShotPath("dispatchsim-operation-large-numbers.png")));
 }
 
 TEST_F(Screenshots, OfABadCellSelectedAfterTheBuildRefusedIt) {

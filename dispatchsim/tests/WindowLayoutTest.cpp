@@ -2,6 +2,7 @@
 // program's font, the bold groups, the tab order, and the operation window as it is created.
 #include "WindowFixture.h"
 
+#include "formkit/Controls.h"
 #include "formkit/LogMemo.h"
 #include "formkit/Timer.h"
 
@@ -163,6 +164,60 @@ TEST_F(WindowLayout, OperationWindowIsCreatedHiddenWithItsTimerOff) {
     EXPECT_EQ(fresh.Timer->Interval(), 1000);
     EXPECT_TRUE(fresh.PnOrder->isHidden());
     EXPECT_TRUE(fresh.Memo->isReadOnly());
+}
+
+} // namespace
+} // namespace dispatchsim::testing
+
+namespace dispatchsim::testing {
+namespace {
+
+// Numbers of every length, up to the widest a 32-bit count or a clock of 2^31 hours shows: every
+// caption stays whole, inside its group and clear of its neighbours, the clock reads left to
+// right, and at the sizes of the layout every label is where the layout puts it.
+TEST_F(WindowLayout, NumbersOfAnyLengthStayClearOfTheirNeighbours) {
+    ShowConfiguration();
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    const std::vector<std::pair<QLabel*, QPoint>> layout = {
+        {form2->Label1, {368, 16}},    {form2->LbH, {400, 16}},       {form2->Label3, {427, 16}},
+        {form2->LbM, {435, 16}},       {form2->Label2, {16, 41}},     {form2->LbCountAV, {192, 41}},
+        {form2->Label4, {226, 41}},    {form2->LbCountAB, {384, 41}}, {form2->Label5, {16, 62}},
+        {form2->LbCountZV, {192, 62}}, {form2->Label6, {224, 62}},    {form2->LbCountZC, {384, 62}},
+        {form2->Label7, {16, 88}},     {form2->LbMoney, {120, 88}},
+    };
+    const auto expectLayout = [&] {
+        for (const auto& [label, at] : layout) {
+            EXPECT_EQ(label->pos(), at) << NameOf(label);
+        }
+    };
+    const auto show = [&](const QString& hours, const QString& count) {
+        namespace controls = formkit::controls;
+        controls::SetCaption(form2->LbH, hours + QStringLiteral("г."));
+        controls::SetCaption(form2->LbM, QStringLiteral("59хв."));
+        for (QLabel* readOut :
+             {form2->LbCountAV, form2->LbCountAB, form2->LbCountZV, form2->LbCountZC}) {
+            controls::SetCaption(readOut, count);
+        }
+        controls::SetCaption(form2->LbMoney, count + QStringLiteral(" грн."));
+    };
+    show(QStringLiteral("00"), QStringLiteral("0"));
+    expectLayout();
+    show(QStringLiteral("100"), QStringLiteral("9999"));
+    expectLayout();
+    for (const char* digits : {"10000", "18500", "999999", "2147483647"}) {
+        const QString number = QString::fromLatin1(digits);
+        SCOPED_TRACE(digits);
+        show(number, number);
+        ExpectCaptionsWhole(form2.get());
+        EXPECT_LT(form2->LbH->geometry().right(), form2->Label3->x());
+        EXPECT_LT(form2->Label3->geometry().right(), form2->LbM->x());
+        EXPECT_LT(form2->LbCountZV->geometry().right(), form2->Label6->x());
+        EXPECT_LT(form2->LbCountAV->geometry().right(), form2->Label4->x());
+    }
+    show(QStringLiteral("05"), QStringLiteral("12"));
+    expectLayout();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <chrono>
 #include <optional>
@@ -73,6 +76,60 @@ constexpr std::int64_t kChartPauseMilliseconds = 100;
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Усі файли (*)");
 
+// Keeps the labels of each line of the statistics and of the clock clear of one another while
+// their numbers grow: a label stays where the layout puts it until the one before it reaches it,
+// then follows that one a few pixels on. A line that would run past the group's right edge moves
+// left as a whole (the clock, right-aligned in the layout). At the sizes the layout was made for
+// nothing moves.
+class ReadOutPlacer : public QObject {
+public:
+    struct Row {
+        std::vector<std::pair<QLabel*, int>> labels; // each with its left edge in the layout
+        bool keepsInside = false;
+    };
+    ReadOutPlacer(QWidget* group, std::vector<Row> rows) : QObject(group), rows(std::move(rows)) {
+        for (const Row& row : this->rows) {
+            for (const auto& [label, left] : row.labels) {
+                label->installEventFilter(this);
+            }
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            Place();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kGap = 4;
+    static constexpr int kMargin = 8;
+
+    void Place() const {
+        for (const Row& row : rows) {
+            std::vector<int> lefts;
+            int end = 0;
+            for (const auto& [label, left] : row.labels) {
+                const int placed = lefts.empty() || end <= left ? left : end + kGap;
+                lefts.push_back(placed);
+                end = placed + label->width();
+            }
+            const int inside = static_cast<QWidget*>(parent())->width() - kMargin;
+            const int shift = row.keepsInside && end > inside ? end - inside : 0;
+            for (std::size_t i = 0; i < lefts.size(); ++i) {
+                QLabel* label = row.labels[i].first;
+                const int left = std::max(lefts[i] - shift, kMargin);
+                if (label->x() != left) {
+                    label->move(left, label->y());
+                }
+            }
+        }
+    }
+
+    std::vector<Row> rows;
+};
+
 std::int64_t SteadyMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -102,6 +159,13 @@ TForm2::TForm2() {
     LbMoney = Label(GroupBox1, "LbMoney", {120, 88, 36, 13}, "0 грн.");
     BtAddZ = Button(GroupBox1, "BtAddZ", {16, 120, 185, 25}, "Генерувати замовлення");
     BtExit = Button(GroupBox1, "BtExit", {272, 120, 185, 25}, "Вийти");
+    new ReadOutPlacer(GroupBox1,
+                      {
+                          {{{Label1, 368}, {LbH, 400}, {Label3, 427}, {LbM, 435}}, true},
+                          {{{Label2, 16}, {LbCountAV, 192}, {Label4, 226}, {LbCountAB, 384}}},
+                          {{{Label5, 16}, {LbCountZV, 192}, {Label6, 224}, {LbCountZC, 384}}},
+                          {{{Label7, 16}, {LbMoney, 120}}},
+                      });
 
     PnOrder = new QFrame(GroupBox1);
     PnOrder->setObjectName(QStringLiteral("PnOrder"));
