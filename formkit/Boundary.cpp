@@ -41,7 +41,7 @@ QString messageOf(const std::exception_ptr& error) {
         std::fprintf(stderr, "formkit: %s\n", escaped.what());
     } catch (...) {
     }
-    return QStringLiteral("Внутрішня помилка програми: дію не виконано, програма працює далі.");
+    return QStringLiteral("Внутрішня помилка програми: дію не виконано.");
 }
 
 void showEscaped(const QString& message) noexcept {

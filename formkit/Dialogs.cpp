@@ -42,6 +42,11 @@ Hooks& hooks() {
     return installed;
 }
 
+SaveDialogRequest& lastSaveRequest() {
+    static SaveDialogRequest request;
+    return request;
+}
+
 QString& lastSaveFolder() {
     static QString folder;
     return folder;
@@ -96,6 +101,7 @@ void ShowError(QWidget* parent, const QString& text) {
 }
 
 std::optional<QString> RunSaveDialog(QWidget* parent) {
+    lastSaveRequest() = SaveDialogRequest{};
     if (const SaveDialogHook& hook = saveDialogHook()) {
         const SaveDialogHook running = hook;
         return running(lastSaveFolder());
@@ -110,15 +116,17 @@ std::optional<QString> RunSaveDialog(QWidget* parent) {
 }
 
 std::optional<QString> RunSaveDialog(QWidget* parent, const QString& filter,
-                                     const QString& suggestedName) {
+                                     const QString& suggestedName, bool askBeforeReplacing) {
+    lastSaveRequest() = SaveDialogRequest{filter, suggestedName, askBeforeReplacing};
     if (const SaveDialogHook& hook = saveDialogHook()) {
         const SaveDialogHook running = hook;
         return running(lastSaveFolder());
     }
     const QString start =
         lastSaveFolder().isEmpty() ? suggestedName : QDir(lastSaveFolder()).filePath(suggestedName);
-    const QString fileName =
-        QFileDialog::getSaveFileName(ownerOf(parent), QString(), start, filter);
+    const QString fileName = QFileDialog::getSaveFileName(
+        ownerOf(parent), QString(), start, filter, nullptr,
+        askBeforeReplacing ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (fileName.isEmpty()) {
         return std::nullopt;
     }
@@ -163,6 +171,10 @@ Answer AskYesNoCancel(QWidget* parent, const QString& text) {
 
 void NoteSaved(const QString& path) {
     lastSaveFolder() = QFileInfo(path).absolutePath();
+}
+
+SaveDialogRequest LastSaveDialogRequest() {
+    return lastSaveRequest();
 }
 
 BoxHook SetBoxHook(BoxHook hook) {

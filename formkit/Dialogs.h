@@ -30,10 +30,11 @@ void ShowError(QWidget* parent, const QString& text);
 std::optional<QString> RunSaveDialog(QWidget* parent);
 
 // The same dialog for one kind of document: `filter` as QFileDialog takes it ("Міста
-// (*.city.json)"), `suggestedName` the file name it proposes; the platform asks before an existing
-// file is replaced. The same folder memory and the same test hook as above.
+// (*.city.json);;Усі файли (*)"), `suggestedName` the file name it proposes; the platform asks
+// before an existing file is replaced unless `askBeforeReplacing` is false. The same folder
+// memory and the same test hook as above.
 std::optional<QString> RunSaveDialog(QWidget* parent, const QString& filter,
-                                     const QString& suggestedName);
+                                     const QString& suggestedName, bool askBeforeReplacing = true);
 
 // The platform's open-file dialog for existing files of `filter`, in the folder of the last file
 // saved (or opened, NoteSaved) in this run. Returns the chosen file, or nothing when cancelled.
@@ -62,6 +63,13 @@ BoxHook SetBoxHook(BoxHook hook);
 
 // The hook is given the folder the dialog would open in (empty for the platform's default).
 using SaveDialogHook = std::function<std::optional<QString>(const QString& folder)>;
+// What the last save dialog was opened with (hook or not), for tests.
+struct SaveDialogRequest {
+    QString filter;        // empty: none
+    QString suggestedName; // empty: none
+    bool asksBeforeReplacing = false;
+};
+SaveDialogRequest LastSaveDialogRequest();
 // Installs `hook` (an empty one removes it) and returns the hook it replaces.
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);
 

@@ -394,3 +394,43 @@ TEST_F(CityWindow, SaveAsGivesANameTheCitySuffixAndAFailedSaveSaysWhy) {
 
 } // namespace
 } // namespace dispatchsim::testing
+
+namespace dispatchsim::testing {
+namespace {
+
+// "Зберегти місто як…" proposes the fleet's name as a name a file can have, and the city files'
+// filter with all files as the second choice.
+TEST_F(CityWindow, SaveAsProposesTheFleetsNameAsAFileNameItCanHold) {
+    ShowConfiguration();
+    const QString longName(300, QChar(u'ж'));
+    const struct {
+        QString fleet;
+        QString proposed;
+    } cases[] = {
+        {QStringLiteral("Taxi"), QStringLiteral("Taxi.city.json")},
+        {QStringLiteral("Київ-Центр 24/7, нічний"),
+         QStringLiteral("Київ-Центр 24-7, нічний.city.json")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a-b-c-d-e-f-g-h-i.city.json")},
+        {QStringLiteral("таб\tі\nрядок"), QStringLiteral("таб-і-рядок.city.json")},
+        {QStringLiteral("  ..таксі.. "), QStringLiteral("таксі.city.json")},
+        {QStringLiteral(".."), QStringLiteral("місто.city.json")},
+        {QString(), QStringLiteral("місто.city.json")},
+        {QStringLiteral("/"), QStringLiteral("-.city.json")},
+        // 255 bytes at most: 122 two-byte letters and the suffix.
+        {longName, QString(122, QChar(u'ж')) + QStringLiteral(".city.json")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fleet.toStdString());
+        form1->EdNazva->setText(c.fleet);
+        SaveDialogAnswer answer(std::nullopt);
+        form1->MnSaveAs->trigger();
+        ASSERT_EQ(answer.requests().size(), 1u);
+        EXPECT_EQ(answer.requests()[0].suggestedName.toStdString(), c.proposed.toStdString());
+        EXPECT_LE(answer.requests()[0].suggestedName.toUtf8().size(), 255);
+        EXPECT_EQ(answer.requests()[0].filter,
+                  QStringLiteral("Міста dispatchsim (*.city.json);;Усі файли (*)"));
+    }
+}
+
+} // namespace
+} // namespace dispatchsim::testing

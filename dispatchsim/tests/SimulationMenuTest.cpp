@@ -669,3 +669,39 @@ TEST_F(SimulationMenu, AFullLogStorePausesTheClockWithAMessageAndTheLogLosesNoLi
 
 } // namespace
 } // namespace dispatchsim::testing
+
+namespace dispatchsim::testing {
+namespace {
+
+// Each save dialog of the window proposes a name and a filter that fit what it saves, with all
+// files as the second choice; the log is saved over an existing file without a question, as it
+// always was.
+TEST_F(SimulationMenu, EachSaveDialogProposesANameAndAFilterForWhatItSaves) {
+    StartRun();
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString filter;
+        QString name;
+        bool asks;
+    } cases[] = {
+        {"the log", [this] { Click(form2->BtSave); },
+         QStringLiteral("Текстові файли (*.txt);;Усі файли (*)"), QStringLiteral("лог.txt"), false},
+        {"the orders", [this] { form2->MnSaveOrders->trigger(); },
+         QStringLiteral("CSV (*.csv);;Усі файли (*)"), QStringLiteral("замовлення.csv"), true},
+        {"the statistics", [this] { form2->MnExportStatistics->trigger(); },
+         QStringLiteral("CSV (*.csv);;Усі файли (*)"), QStringLiteral("статистика.csv"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveDialogAnswer answer(std::nullopt);
+        c.open();
+        ASSERT_EQ(answer.requests().size(), 1u);
+        EXPECT_EQ(answer.requests()[0].filter, c.filter);
+        EXPECT_EQ(answer.requests()[0].suggestedName, c.name);
+        EXPECT_EQ(answer.requests()[0].asksBeforeReplacing, c.asks);
+    }
+}
+
+} // namespace
+} // namespace dispatchsim::testing

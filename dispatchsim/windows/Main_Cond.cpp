@@ -27,11 +27,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+
 #include <QStandardPaths>
+#include <cstring>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +68,33 @@ QSettings programSettings() {
 // A name typed without an extension gets the city files' one.
 QString withCitySuffix(const QString& path) {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1String(kCityFileSuffix) : path;
+}
+
+// The file name a fleet's name proposes for its city: every character a file name cannot hold
+// here or on the systems a file is copied to (/ \ : * ? " < > | and control characters) becomes
+// "-", spaces and dots are trimmed from the ends, and the whole stays within the 255 bytes a file
+// name may have. A name with nothing left proposes "місто".
+QString CityFileName(const QString& fleetName) {
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString stem;
+    stem.reserve(fleetName.size());
+    for (const QChar c : fleetName) {
+        stem += c.category() == QChar::Other_Control || forbidden.contains(c) ? QChar(u'-') : c;
+    }
+    while (!stem.isEmpty() && (stem.front() == u' ' || stem.front() == u'.')) {
+        stem.remove(0, 1);
+    }
+    while (!stem.isEmpty() && (stem.back() == u' ' || stem.back() == u'.')) {
+        stem.chop(1);
+    }
+    if (stem.isEmpty()) {
+        stem = QStringLiteral("місто");
+    }
+    const qsizetype room = 255 - qsizetype(std::strlen(kCityFileSuffix));
+    while (stem.toUtf8().size() > room) {
+        stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+    }
+    return stem + QLatin1String(kCityFileSuffix);
 }
 
 } // namespace
@@ -346,8 +376,8 @@ void TForm1::MnSaveClick() {
 }
 
 void TForm1::MnSaveAsClick() {
-    const QString suggested = cityPath.isEmpty() ? EdNazva->text() + QLatin1String(kCityFileSuffix)
-                                                 : QFileInfo(cityPath).fileName();
+    const QString suggested =
+        cityPath.isEmpty() ? CityFileName(EdNazva->text()) : QFileInfo(cityPath).fileName();
     if (const std::optional<QString> path = formkit::RunSaveDialog(this, kCityFilter, suggested)) {
         saveCity(withCitySuffix(*path));
     }

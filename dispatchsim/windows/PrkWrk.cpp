@@ -346,7 +346,10 @@ void TForm2::BtClearClick() {
 }
 
 void TForm2::BtSaveClick() {
-    const std::optional<QString> fileName = formkit::RunSaveDialog(this);
+    // Saved over an existing file without a question, as the log always was.
+    const std::optional<QString> fileName =
+        formkit::RunSaveDialog(this, QStringLiteral("Текстові файли (*.txt);;Усі файли (*)"),
+                               QStringLiteral("лог.txt"), false);
     if (!fileName) {
         return;
     }

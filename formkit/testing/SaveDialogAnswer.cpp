@@ -9,6 +9,7 @@ SaveDialogAnswer::SaveDialogAnswer(std::function<std::optional<QString>()> answe
     previous_ = SetSaveDialogHook([this, answer = std::move(answer)](const QString& folder) {
         ++timesAsked_;
         folders_.append(folder);
+        requests_.push_back(LastSaveDialogRequest());
         return answer();
     });
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace formkit::testing {
 
@@ -26,10 +27,13 @@ public:
     // The folder the dialog would have opened in, each time it was asked (empty: the
     // platform's default).
     const QStringList& folders() const { return folders_; }
+    // What each dialog was opened with.
+    const std::vector<SaveDialogRequest>& requests() const { return requests_; }
 
 private:
     int timesAsked_ = 0;
     QStringList folders_;
+    std::vector<SaveDialogRequest> requests_;
     SaveDialogHook previous_;
 };
 

@@ -22,8 +22,7 @@ using formkit::BoxKind;
 using formkit::testing::MessageRecorder;
 
 TEST(Boundary, ShowsWhatEscapesAHandlerAndAbandonsTheRest) {
-    const QString kInternal =
-        QStringLiteral("Внутрішня помилка програми: дію не виконано, програма працює далі.");
+    const QString kInternal = QStringLiteral("Внутрішня помилка програми: дію не виконано.");
     struct Case {
         const char* name;
         std::function<void()> fail;

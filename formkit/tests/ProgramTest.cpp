@@ -36,6 +36,7 @@ struct ProgramTest : ::testing::Test {
 };
 
 TEST_F(ProgramTest, AnErrorThatEscapesStartUpIsShownAndTheStatusIsZero) {
+    const QString kInternal = QStringLiteral("Внутрішня помилка програми: дію не виконано.");
     struct Case {
         const char* name;
         std::function<void()> fail;
@@ -44,8 +45,11 @@ TEST_F(ProgramTest, AnErrorThatEscapesStartUpIsShownAndTheStatusIsZero) {
     const Case cases[] = {
         {"formkit::Error", [] { throw formkit::Error("Немає вікна"); },
          QStringLiteral("Немає вікна")},
-        {"std::exception", [] { throw std::runtime_error("bad"); }, QStringLiteral("bad")},
-        {"not a std::exception", [] { throw 7; }, QString()},
+        {"std::exception in Ukrainian", [] { throw std::runtime_error("Погано"); },
+         QStringLiteral("Погано")},
+        // No English text of a library reaches the box.
+        {"std::exception in English", [] { throw std::runtime_error("bad"); }, kInternal},
+        {"not a std::exception", [] { throw 7; }, kInternal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
