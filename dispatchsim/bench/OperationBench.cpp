@@ -29,7 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -154,6 +157,71 @@ void BM_FastestDay(benchmark::State& state) {
     }
 }
 
+// The resident memory of the process now, in MB.
+double CurrentRssMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The same city and orders at the fastest speed for a stretch of wall time (60 s: about four
+// months simulated), the log and the chart open; then "Очистити лог". The log keeps its older
+// lines in its temporary file, so the memory stays bounded however long the run goes; run alone
+// for its peak (--benchmark_filter=BM_FastestWallTime).
+void BM_FastestWallTime(benchmark::State& state) {
+    const auto seconds = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form2->MnPause->setChecked(true);
+        Form2->MnPauseClick();
+        StartRun();
+        SetAutoOrders(kOrdersPerHour, 18);
+        Form2->MnChart->trigger();
+        Form2->MnSpeed[4]->trigger();
+        QCoreApplication::processEvents();
+        const double before = CurrentRssMegabytes();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        state.ResumeTiming();
+
+        Form2->MnPause->setChecked(false);
+        Form2->MnPauseClick();
+        loop.exec();
+
+        state.PauseTiming();
+        Form2->MnPause->setChecked(true);
+        Form2->MnPauseClick();
+        const double atEnd = CurrentRssMegabytes();
+        const double peak = formkit::bench::PeakRssMegabytes();
+        state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
+        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());
+        state.counters["log_lines"] = static_cast<double>(Form2->Memo->LineCount());
+        state.counters["log_file_MB"] = static_cast<double>(Form2->Memo->StoredBytes()) / 1e6;
+        Form2->BtClearClick();
+        QCoreApplication::processEvents();
+        const double cleared = CurrentRssMegabytes();
+        state.counters["rss_before_MB"] = before;
+        state.counters["rss_at_end_MB"] = atEnd;
+        state.counters["peak_rss_MB"] = peak;
+        state.counters["rss_cleared_MB"] = cleared;
+        state.counters["cleared_to_before"] = cleared / before;
+        if (dispatchsim::bench::FleetWindows::Boxes() != 0) {
+            state.SkipWithError("a message box was shown");
+        }
+        Form2->Chart->Hide();
+        Form2->BtExitClick();
+        QCoreApplication::processEvents();
+        state.counters["rss_after_exit_MB"] = CurrentRssMegabytes();
+        state.ResumeTiming();
+    }
+}
+
 // A week of a small busy city, then the chart's redraw: its points made again (Follow) and the
 // view painted, and each of the two on its own.
 enum ChartPart { kFollow = 1, kPaint = 2, kRedraw = kFollow | kPaint };
@@ -200,6 +268,12 @@ int main(int argc, char** argv) {
     Form1->BtRandomClick();
 
     benchmark::RegisterBenchmark("BM_FastestDay/1000/10000/6000", BM_FastestDay)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_FastestWallTime", BM_FastestWallTime)
+        ->Arg(60)
+        ->Arg(10)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
