@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -167,6 +169,52 @@ TEST(LogLines, SaysSoWhenTheDiskIsFull) {
     EXPECT_EQ(store.StoreError(), 0);
     EXPECT_GT(store.StoredBytes(), 0);
     expectReadsAs(store, lines);
+}
+
+} // namespace
+
+namespace {
+
+// Random lines into stores of every small shape (blocks of 1 to 40 units, none to three kept in
+// memory), each query checked against the lines joined as one text.
+TEST(LogLines, EveryShapeOfStoreReadsAsTheJoinedText) {
+    std::uint32_t seed = 2027;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (const std::uint32_t blockUnits : {1u, 2u, 7u, 40u}) {
+        for (const std::uint32_t kept : {0u, 1u, 3u}) {
+            SCOPED_TRACE(std::to_string(blockUnits) + " units, " + std::to_string(kept) + " kept");
+            formkit::LogLines store({blockUnits, kept, QString()});
+            QStringList lines;
+            for (int i = 0; i < 300; ++i) {
+                const auto length = static_cast<qsizetype>(next(i % 50 == 0 ? 90 : 12));
+                QString line;
+                for (qsizetype k = 0; k < length; ++k) {
+                    line += QChar(static_cast<char16_t>(u'а' + next(32)));
+                }
+                store.Append(line);
+                lines.append(line);
+            }
+            EXPECT_EQ(store.StoreError(), 0);
+            EXPECT_LE(store.BlocksInMemory(), kept + 1);
+            const QString whole = lines.join(QLatin1Char('\n'));
+            ASSERT_EQ(store.CharacterCount(), whole.size());
+            for (int query = 0; query < 400; ++query) {
+                const auto from = static_cast<qsizetype>(next(std::uint32_t(whole.size()) + 3)) - 1;
+                const auto length = static_cast<qsizetype>(next(60));
+                const qsizetype begin = std::clamp<qsizetype>(from, 0, whole.size());
+                const qsizetype end = std::clamp<qsizetype>(from + length, 0, whole.size());
+                ASSERT_EQ(store.Text(from, from + length), whole.mid(begin, end - begin))
+                    << from << "+" << length;
+                const qsizetype line = store.LineAt(begin);
+                ASSERT_LE(store.LineStart(line), begin);
+                ASSERT_GE(store.LineStart(line) + lines[line].size(), begin);
+                ASSERT_EQ(store.Line(line), lines[line]);
+            }
+        }
+    }
 }
 
 } // namespace
