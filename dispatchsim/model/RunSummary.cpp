@@ -76,6 +76,31 @@ std::string RunFigures::RevenuePerHourText() const {
     return minutes > 0 ? Decimal(Wide{revenue} * 60, minutes, 2) : std::string();
 }
 
+std::string SummaryText(const RunFigures& f, bool withOrdersFile) {
+    const auto n = [](std::int64_t value) { return std::to_string(value); };
+    std::string text = "Замовлень прийнято: " + n(f.accepted) + ", виконано: " + n(f.done) +
+                       ", у черзі: " + n(f.waiting) + ".\n";
+    text += "Замовлень забрано (авто прибуло на місце): " + n(f.pickedUp) + ".\n";
+    text +=
+        "Прийнято в останню хвилину після її рядка статистики: " + n(f.confirmedAfterEnd) + ".\n";
+    if (withOrdersFile)
+        text += "Замовлень з файлу після кінця прогону: " + n(f.beyondEnd) + ".\n";
+    text += "Сума виручки: " + n(f.revenue) + " грн.\n";
+    if (f.minutes > 0)
+        text += "Виручка за годину: " + f.RevenuePerHourText() + " грн.\n";
+    if (f.pickedUp > 0) {
+        text += "Очікування авто: у середньому " + f.MeanWaitText() + " хв, найдовше " +
+                n(*f.maxWait) + " хв.\n";
+        text += "Очікування авто: медіана " + n(*f.medianWait) + " хв, 95-й процентиль " +
+                n(*f.p95Wait) + " хв.\n";
+    } else {
+        text += "Очікування авто: жодного замовлення ще не забрано.\n";
+    }
+    if (f.carMinutes > 0)
+        text += "Авто поза гаражем: " + f.CarsOutPercentText() + " % авто-хвилин.\n";
+    return text;
+}
+
 RunFigures SummarizeRun(const FleetRun& run, std::int64_t beyondEnd) {
     const RunRecord& record = run.Record();
     const MinuteStatistics& last = record.LastRow();
@@ -144,22 +169,34 @@ std::string SummaryLine(const RunSettings& settings, const RunFigures& figures,
     return line;
 }
 
-RunFigures RunWhole(const CellColumns& cells, const RunSettings& settings,
-                    std::vector<PlacedOrder> schedule, const RunStreams& streams) {
+struct WholeRun::State {
     FleetRun run;
-    run.Record().SetKeeping(false, false);
-    run.Record().SetStreams(streams.minute, streams.order);
-    std::int64_t beyondEnd = 0;
-    for (const PlacedOrder& order : schedule)
-        beyondEnd += order.minute > settings.minutes ? 1 : 0;
-    run.reset();
-    run.build(settings.cars, settings.points, settings.fee, cells);
-    Simulation simulation(run);
-    if (settings.ordersPerHour)
-        simulation.SetGenerator(
-            OrderGenerator(settings.seed.value_or(0), *settings.ordersPerHour, settings.points));
-    simulation.SetSchedule(std::move(schedule));
+    std::optional<Simulation> simulation;
+};
 
+WholeRun::WholeRun(const CellColumns& cells, const RunSettings& runSettings)
+    : settings(runSettings), state(std::make_unique<State>()) {
+    state->run.Record().SetKeeping(false, false);
+    state->run.reset();
+    state->run.build(settings.cars, settings.points, settings.fee, cells);
+    state->simulation.emplace(state->run);
+}
+
+WholeRun::~WholeRun() = default;
+
+void WholeRun::SetOrders(std::vector<PlacedOrder> schedule) {
+    if (settings.ordersPerHour)
+        state->simulation->SetGenerator(
+            OrderGenerator(settings.seed.value_or(0), *settings.ordersPerHour, settings.points));
+    state->simulation->SetSchedule(std::move(schedule));
+}
+
+RunFigures WholeRun::Run(const RunStreams& streams) {
+    FleetRun& run = state->run;
+    Simulation& simulation = *state->simulation;
+    run.Record().SetStreams(streams.minute, streams.order);
+    if (streams.minute)
+        streams.minute(run.Record().LastRow()); // row 0, made by the build
     TickReport report;
     simulation.ConfirmDue(report.log);
     for (std::int64_t minute = 0;; ++minute) {
@@ -172,5 +209,13 @@ RunFigures RunWhole(const CellColumns& cells, const RunSettings& settings,
         if (streams.progress)
             streams.progress(minute + 1);
     }
-    return SummarizeRun(run, beyondEnd);
+    run.Record().SetStreams({}, {});
+    return SummarizeRun(run, simulation.UnplacedCount());
+}
+
+RunFigures RunWhole(const CellColumns& cells, const RunSettings& settings,
+                    std::vector<PlacedOrder> schedule, const RunStreams& streams) {
+    WholeRun run(cells, settings);
+    run.SetOrders(std::move(schedule));
+    return run.Run(streams);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ RunFigures SummarizeRun(const FleetRun& run, std::int64_t beyondEnd = 0);
 std::string SummaryHeader();
 std::string SummaryLine(const RunSettings& settings, const RunFigures& figures, double wallSeconds);
 
+// The figures in words, a line each ended by "\n", as `dispatchsim --run` prints them after its
+// settings: counts, revenue, waits, cars out; the orders beyond the end when the run had a file.
+std::string SummaryText(const RunFigures& figures, bool withOrdersFile);
+
 // What a whole run hands out as it goes; each may be left empty.
 struct RunStreams {
     // The log lines of minute 0 (the build's confirmations), then of each minute in turn.
@@ -82,6 +87,30 @@ struct RunStreams {
     std::function<void(const PlacedOrder& order)> order;
     // After each minute's tick and confirmations: the minute reached.
     std::function<void(std::int64_t minute)> progress;
+};
+
+// A run without windows or files, made in two steps so that a caller can check the city and the
+// orders before it opens its outputs: the build (RunBuildError for a bad city), the orders, then
+// the minutes. Nothing is kept that the streams do not take, so its memory does not grow with the
+// run's length. One WholeRun runs once.
+class WholeRun {
+public:
+    // Builds the city (cells as a run's build reads them) with the settings' cars, fee and points.
+    WholeRun(const CellColumns& cells, const RunSettings& settings);
+    WholeRun(const WholeRun&) = delete;
+    WholeRun& operator=(const WholeRun&) = delete;
+    ~WholeRun();
+
+    // The orders of a file, by minute, and with settings.ordersPerHour the generated orders of
+    // settings.seed (std::invalid_argument when they cannot be drawn: fewer than two points).
+    void SetOrders(std::vector<PlacedOrder> schedule);
+    // Runs settings.minutes minutes; the figures of the run at its end.
+    RunFigures Run(const RunStreams& streams = {});
+
+private:
+    struct State;
+    RunSettings settings;
+    std::unique_ptr<State> state;
 };
 
 // A whole run without windows or files: builds the city (cells as a run's build reads them) with

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "files/StartCheck.h"
+#include "model/RunSummary.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,11 +166,25 @@ TEST_F(CommandLineRun, WritesEveryOutputAndTheSameOrdersReplayTheSameRun) {
     EXPECT_EQ(Contents(generated.stats).count("\r\n"), 1 + 601); // the header, minutes 0..600
     const QList<QByteArray> summary = Contents(generated.summary).split('\n');
     ASSERT_EQ(summary.size(), 4);
-    EXPECT_EQ(summary[0], "cars,fee,points,minutes,orders,done,waiting,revenue,mean_wait_min,"
-                          "max_wait_min,wall_s");
-    // Everything but the wall time is the same for the replay.
-    EXPECT_EQ(summary[1].left(summary[1].lastIndexOf(',')),
-              summary[2].left(summary[2].lastIndexOf(',')));
+    EXPECT_EQ((summary[0] + '\n').toStdString(), SummaryHeader());
+    // Every figure is the same for the replay; its settings name the orders file instead of the
+    // rate and the seed, and the wall time is its own.
+    const QList<QByteArray> generatedFields = summary[1].split(',');
+    const QList<QByteArray> replayFields = summary[2].split(',');
+    const QList<QByteArray> columns = summary[0].split(',');
+    ASSERT_EQ(generatedFields.size(), columns.size());
+    ASSERT_EQ(replayFields.size(), columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QByteArray& column = columns[i];
+        if (column == "orders_per_hour" || column == "seed" || column == "orders_file" ||
+            column == "orders_beyond_end" || column == "wall_s")
+            continue;
+        EXPECT_EQ(generatedFields[i], replayFields[i]) << column.constData();
+    }
+    EXPECT_EQ(generatedFields[columns.indexOf("orders_per_hour")], "30");
+    EXPECT_EQ(generatedFields[columns.indexOf("seed")], "11");
+    EXPECT_EQ(replayFields[columns.indexOf("orders_file")], file("orders.csv").toUtf8());
+    EXPECT_EQ(replayFields[columns.indexOf("orders_beyond_end")], "0");
     EXPECT_TRUE(summary[1].startsWith("5,2,3,600,"));
 }
 
