@@ -188,6 +188,51 @@ TEST_F(CommandLineRun, WritesEveryOutputAndTheSameOrdersReplayTheSameRun) {
     EXPECT_TRUE(summary[1].startsWith("5,2,3,600,"));
 }
 
+TEST_F(CommandLineRun, TheSummaryCountsWhatTheLastStatisticsRowCountsAndNamesTheRest) {
+    // Three orders: one at the last minute, confirmed after its row, and two beyond the end.
+    Write(file("three.csv"), "minute,from,to\n0,1,2\n1,2,3\n4,3,1\n");
+    const struct {
+        std::int64_t minutes;
+        const char* counts;
+        const char* afterEnd;
+        const char* beyondEnd;
+    } cases[] = {
+        {0, "Замовлень прийнято: 0, виконано: 0, у черзі: 0.", "рядка статистики: 1.",
+         "після кінця прогону: 2."},
+        {1, "Замовлень прийнято: 1, виконано: 0, у черзі: 1.", "рядка статистики: 1.",
+         "після кінця прогону: 1."},
+        {30, "Замовлень прийнято: 3, виконано: 3, у черзі: 0.", "рядка статистики: 0.",
+         "після кінця прогону: 0."},
+    };
+    for (const auto& c : cases) {
+        RunRequest run = request(c.minutes);
+        run.orders = file("three.csv");
+        run.stats = file("three-stats.csv");
+        run.summary = file("three-summary.csv");
+        QFile::remove(run.summary);
+        const Printed printed = RunRequested(run);
+        ASSERT_EQ(printed.status, RunStatus::Done) << printed.err;
+        EXPECT_NE(printed.out.find(c.counts), std::string::npos) << printed.out;
+        EXPECT_NE(printed.out.find(c.afterEnd), std::string::npos) << printed.out;
+        EXPECT_NE(printed.out.find(c.beyondEnd), std::string::npos) << printed.out;
+
+        // The table's counts are the last statistics row's.
+        const QList<QByteArray> rows = Contents(run.stats).trimmed().split('\n');
+        const QList<QByteArray> last = rows.back().trimmed().split(',');
+        const QList<QByteArray> summary = Contents(run.summary).trimmed().split('\n');
+        ASSERT_EQ(summary.size(), 2);
+        const QList<QByteArray> columns = summary[0].split(',');
+        const QList<QByteArray> line = summary[1].split(',');
+        const auto at = [&](const char* column) { return line[columns.indexOf(column)]; };
+        EXPECT_EQ(at("minutes"), last[0]);
+        EXPECT_EQ(at("done"), last[3]);
+        EXPECT_EQ(at("waiting"), last[4]);
+        EXPECT_EQ(at("revenue"), last[5]);
+        EXPECT_EQ(at("orders").toLongLong(), last[3].toLongLong() + last[4].toLongLong());
+        EXPECT_EQ(at("orders_beyond_end"), QByteArray(c.beyondEnd).split(' ').back().chopped(1));
+    }
+}
+
 TEST_F(CommandLineRun, ARunTheWindowWouldRefuseIsRefusedWithItsWords) {
     // A fleet larger than the window's field takes is run: sweeps go beyond it.
     RunRequest large = request(10);
