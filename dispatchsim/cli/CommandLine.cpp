@@ -12,8 +12,9 @@
 #include "model/FleetRun.h"
 #include "model/OrderGenerator.h"
 #include "model/OrdersCsv.h"
+#include "model/OrdersCsvWriter.h"
 #include "model/RunBuildError.h"
-#include "model/Simulation.h"
+#include "model/RunSummary.h"
 #include "model/StatisticsCsv.h"
 
 #include "ProjectInfo.h"
@@ -113,26 +114,43 @@ private:
     qsizetype lines = 0;
 };
 
-struct Totals {
-    std::int64_t pickedUp = 0;
-    std::int64_t waitSum = 0;
-    int maxWait = 0;
+// A run's file written as the run goes, through the same atomic save as every file of a run: a
+// run that fails or is stopped leaves the old file as it was.
+template <class Writer> class StreamedFile {
+public:
+    explicit StreamedFile(const QString& path)
+        : file(path), writer([this](std::string_view piece) {
+              file.Write(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+          }) {}
+    Writer& operator*() { return writer; }
+    void Commit() {
+        writer.Finish();
+        file.Commit();
+    }
+
+private:
+    formkit::AtomicFile file;
+    Writer writer;
 };
 
-Totals WaitTotals(const std::vector<MinuteStatistics>& rows) {
-    Totals totals;
-    for (const MinuteStatistics& row : rows) {
-        totals.pickedUp += row.pickedUp;
-        totals.waitSum += row.waitSum;
-        if (row.pickedUp > 0) {
-            totals.maxWait = std::max(totals.maxWait, row.maxWait);
-        }
-    }
-    return totals;
+QString Words(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
-QString MeanWait(const Totals& totals) {
-    return QString::fromStdString(MeanWaitText(totals.waitSum, totals.pickedUp));
+RunSettings RunSettingsOf(const RunRequest& request, const RunInputs& inputs) {
+    RunSettings settings;
+    settings.cityName = inputs.Name().toStdString();
+    settings.cityFile = request.city.toStdString();
+    settings.cars = inputs.Cars();
+    settings.fee = inputs.Fee();
+    settings.points = inputs.Points();
+    settings.minutes = request.minutes;
+    settings.ordersFile = request.orders.toStdString();
+    if (request.ordersPerHour) {
+        settings.ordersPerHour = *request.ordersPerHour;
+        settings.seed = request.seed.value_or(OrderGenerator::FreshSeed());
+    }
+    return settings;
 }
 
 } // namespace
@@ -221,16 +239,17 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
     };
 
     std::unique_ptr<RunInputs> inputs;
-    FleetRun run;
+    std::optional<WholeRun> run;
     std::vector<PlacedOrder> schedule;
+    RunSettings settings;
     try {
         inputs = std::make_unique<RunInputs>(request.city, request.cars, request.fee);
         if (const QString refusal = inputs->StartRefusal(); !refusal.isEmpty()) {
             return refuse(RunStatus::BadInput,
                           Text("місто \"%1\": %2").arg(formkit::ShownPath(request.city), refusal));
         }
-        run.reset();
-        run.build(inputs->Cars(), inputs->Points(), inputs->Fee(), inputs->Cells());
+        settings = RunSettingsOf(request, *inputs);
+        run.emplace(inputs->Cells(), settings);
         if (!request.orders.isEmpty()) {
             schedule = ReadOrdersFile(request.orders, inputs->Points());
         }
@@ -242,49 +261,54 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         return refuse(RunStatus::BadInput, error.message());
     }
 
-    const std::uint64_t seed = request.seed.value_or(OrderGenerator::FreshSeed());
-    Simulation simulation(run);
-    if (request.ordersPerHour) {
-        try {
-            simulation.SetGenerator(OrderGenerator(seed, *request.ordersPerHour, inputs->Points()));
-        } catch (const std::invalid_argument& error) {
-            // Too few points for an order between two different ones.
-            return refuse(RunStatus::BadInput, Text("місто \"%1\": %2")
-                                                   .arg(formkit::ShownPath(request.city),
-                                                        QString::fromUtf8(error.what())));
-        }
-    }
-    simulation.SetSchedule(std::move(schedule));
-
     try {
+        run->SetOrders(std::move(schedule));
+    } catch (const std::invalid_argument& error) {
+        // Too few points for an order between two different ones.
+        return refuse(RunStatus::BadInput,
+                      Text("місто \"%1\": %2")
+                          .arg(formkit::ShownPath(request.city), QString::fromUtf8(error.what())));
+    }
+
+    RunFigures figures;
+    try {
+        // Every file is written as the run goes and replaces its old self only at the end, so
+        // that the run keeps nothing of its minutes and orders.
         std::optional<LogFile> log;
         if (!request.log.isEmpty()) {
             log.emplace(request.log);
         }
+        std::optional<StreamedFile<StatisticsCsvWriter>> stats;
+        if (!request.stats.isEmpty()) {
+            stats.emplace(request.stats);
+        }
+        std::optional<StreamedFile<OrdersCsvWriter>> ordersOut;
+        if (!request.ordersOut.isEmpty()) {
+            ordersOut.emplace(request.ordersOut);
+        }
         ProgressBar bar(err, progress, request.minutes);
-        TickReport report;
-        simulation.ConfirmDue(report.log);
-        for (std::int64_t minute = 0;; ++minute) {
-            if (log) {
-                for (const std::string& line : report.log) {
+        RunStreams streams;
+        if (log) {
+            streams.log = [&](const std::vector<std::string>& lines) {
+                for (const std::string& line : lines) {
                     log->Append(line);
                 }
-            }
-            if (minute == request.minutes) {
-                break;
-            }
-            report.log.clear();
-            simulation.Advance(report);
-            bar.Show(minute + 1);
+            };
         }
+        if (stats) {
+            streams.minute = [&](const MinuteStatistics& row) { (**stats).Row(row); };
+        }
+        if (ordersOut) {
+            streams.order = [&](const PlacedOrder& order) { (**ordersOut).Order(order); };
+        }
+        streams.progress = [&](std::int64_t minute) { bar.Show(minute); };
+        figures = run->Run(streams);
         bar.Finish();
-        if (!request.stats.isEmpty()) {
-            WriteTextFile(request.stats,
-                          [&](const TextSink& sink) { WriteStatisticsCsv(run.MinuteLog(), sink); });
+        if (stats) {
+            stats->Commit();
         }
-        if (!request.ordersOut.isEmpty()) {
-            WriteTextFile(request.ordersOut,
-                          [&](const TextSink& sink) { WriteOrdersCsv(run.PlacedOrders(), sink); });
+        if (ordersOut) {
+            ordersOut->Commit();
         }
         if (log) {
             log->Commit();
@@ -295,52 +319,26 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
 
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const Totals totals = WaitTotals(run.MinuteLog());
-    const int waiting = run.GetLastZ() - run.GetDoneZ();
-    const QString maxWait = totals.pickedUp > 0 ? QString::number(totals.maxWait) : QString();
     if (!request.summary.isEmpty()) {
-        const QString line = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11\n")
-                                 .arg(inputs->Cars())
-                                 .arg(inputs->Fee())
-                                 .arg(inputs->Points())
-                                 .arg(request.minutes)
-                                 .arg(run.GetLastZ())
-                                 .arg(run.GetDoneZ())
-                                 .arg(waiting)
-                                 .arg(run.GetSumMoney())
-                                 .arg(MeanWait(totals), maxWait)
-                                 .arg(wall, 0, 'f', 3);
         try {
-            AppendSummaryLine(request.summary,
-                              "cars,fee,points,minutes,orders,done,waiting,revenue,mean_wait_min,"
-                              "max_wait_min,wall_s\n",
-                              line.toStdString());
+            AppendSummaryLine(request.summary, SummaryHeader(),
+                              SummaryLine(settings, figures, wall));
         } catch (const formkit::Error& error) {
             return refuse(RunStatus::NotWritten, error.message());
         }
     }
     QString words = Text("Місто \"%1\": %2 авто, плата %3 грн. за 1 км, %4 пунктів; %5 хв.\n")
                         .arg(formkit::ShownPath(request.city))
-                        .arg(inputs->Cars())
-                        .arg(inputs->Fee())
-                        .arg(inputs->Points())
+                        .arg(settings.cars)
+                        .arg(settings.fee)
+                        .arg(settings.points)
                         .arg(request.minutes);
-    if (request.ordersPerHour) {
+    if (settings.ordersPerHour) {
         words += Text("Автоматичні замовлення: %1 за годину, зерно %2.\n")
-                     .arg(*request.ordersPerHour)
-                     .arg(seed);
+                     .arg(*settings.ordersPerHour)
+                     .arg(*settings.seed);
     }
-    words += Text("Замовлень прийнято: %1, виконано: %2, у черзі: %3.\n")
-                 .arg(run.GetLastZ())
-                 .arg(run.GetDoneZ())
-                 .arg(waiting);
-    words += Text("Сума виручки: %1 грн.\n").arg(run.GetSumMoney());
-    if (totals.pickedUp > 0) {
-        words += Text("Очікування авто: у середньому %1 хв, найдовше %2 хв.\n")
-                     .arg(MeanWait(totals), maxWait);
-    } else {
-        words += Text("Очікування авто: жодного замовлення ще не забрано.\n");
-    }
+    words += Words(SummaryText(figures, !request.orders.isEmpty()));
     words += Text("Час прогону: %1 с.\n").arg(wall, 0, 'f', 3);
     Print(out, words);
     return RunStatus::Done;

@@ -30,6 +30,7 @@ public:
     int Cars() const;
     int Fee() const;
     int Points() const;
+    const QString& Name() const { return city.fields.name; }
     const CellColumns& Cells() const { return city; }
 
 private:

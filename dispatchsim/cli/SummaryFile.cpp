@@ -11,6 +11,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,14 +58,22 @@ private:
 }
 
 // Appends to an existing file; false when there is none yet.
-bool appendToExisting(const QByteArray& name, const QString& path, std::string_view line) {
+bool appendToExisting(const QByteArray& name, const QString& path, std::string_view header,
+                      std::string_view line) {
     // Looked at before it is opened: opening a FIFO would wait for a reader, a device may act.
     struct stat status {};
     if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
         throwNotRegular(path);
     }
     // A symlink is followed, as every save follows it.
-    const Descriptor file(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    // Read as well, for its header and its last byte; a table the run may write but not read is
+    // appended to unlooked.
+    int opened = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    const bool readable = opened >= 0 || errno != EACCES;
+    if (!readable) {
+        opened = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+    const Descriptor file(opened);
     if (file.get() < 0) {
         if (errno == ENOENT) {
             return false;
@@ -78,7 +87,49 @@ bool appendToExisting(const QByteArray& name, const QString& path, std::string_v
     if (!S_ISREG(status.st_mode)) {
         throwNotRegular(path);
     }
-    writeWhole(fd, line, path);
+    // What the line goes after is looked at and written to under a lock, so that of two runs
+    // meeting an empty table one writes the header. The lock serves the runs of this program;
+    // the line itself stays one write.
+    if (!readable) {
+        writeWhole(fd, line, path);
+        return true;
+    }
+    if (::flock(fd, LOCK_EX) != 0) {
+        throwNotWritten(path, errno);
+    }
+    if (::fstat(fd, &status) != 0) {
+        throwNotWritten(path, errno);
+    }
+    if (status.st_size == 0) {
+        // An empty table gets its header first.
+        writeWhole(fd, std::string(header) + std::string(line), path);
+        return true;
+    }
+    // The first line is the header of this table's columns, or the line would not belong in it.
+    const std::string_view columns = header.substr(0, header.size() - 1);
+    std::string first(columns.size() + 1, '\0');
+    const ssize_t read = ::pread(fd, first.data(), first.size(), 0);
+    if (read < 0) {
+        throwNotWritten(path, errno);
+    }
+    first.resize(static_cast<std::size_t>(read));
+    const bool sameColumns =
+        first.starts_with(columns) &&
+        (first.size() == columns.size() || first[columns.size()] == '\n' ||
+         (first[columns.size()] == '\r' && columns.size() + 1 == first.size()));
+    if (!sameColumns) {
+        throw formkit::Error(
+            QStringLiteral("Не вдалося дописати рядок до файлу \"%1\": перший рядок цієї "
+                           "таблиці не збігається із заголовком стовпців підсумку (таблиця іншої "
+                           "версії або не підсумок). Рядок не дописано; вкажіть нову таблицю.")
+                .arg(formkit::ShownPath(path)));
+    }
+    // A table whose last line lacks its line break gets the new line on a line of its own.
+    char last = '\n';
+    if (::pread(fd, &last, 1, status.st_size - 1) != 1) {
+        throwNotWritten(path, errno);
+    }
+    writeWhole(fd, last == '\n' ? std::string(line) : '\n' + std::string(line), path);
     return true;
 }
 
@@ -122,11 +173,12 @@ void AppendSummaryLine(const QString& path, std::string_view header, std::string
     // Two passes at most: the file is there, or this run creates it, or another run created it
     // between the two looks and the line is appended to that one.
     for (int pass = 0; pass < 2; ++pass) {
-        if (appendToExisting(name, path, line) || createWithHeader(name, path, header, line)) {
+        if (appendToExisting(name, path, header, line) ||
+            createWithHeader(name, path, header, line)) {
             return;
         }
     }
-    if (!appendToExisting(name, path, line)) {
+    if (!appendToExisting(name, path, header, line)) {
         throwNotWritten(path, ENOENT);
     }
 }

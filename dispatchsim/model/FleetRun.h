@@ -116,6 +116,9 @@ public:
     // Every order accepted since the build, in order of confirmation: number k is entry k - 1.
     const std::vector<PlacedOrder>& PlacedOrders() const { return record.Orders(); }
     std::int64_t GetMinutesRun() const { return minutesRun; } // simulated minutes since the build
+    // What the run records, and how: set what it keeps and streams before the build.
+    RunRecord& Record() { return record; }
+    const RunRecord& Record() const { return record; }
 
 private:
     void discard();

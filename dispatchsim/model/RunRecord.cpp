@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -11,9 +12,9 @@ int ClampedInt(std::int64_t value) {
 }
 
 // A run has no end set in advance, so its rows and orders grow with it. Doubling would leave up
-// to half of the storage unused; growing by a fraction keeps a minute (its row and where its
-// orders start) within 64 bytes and an order within 16 bytes as allocated, for a few more copies
-// of what is small and trivially copied.
+// to half of the storage unused; growing by a fraction keeps a minute (its row) within 64 bytes
+// and an order within 16 bytes as allocated, for a few more copies of what is small and
+// trivially copied.
 template <class Row>
 void MakeRoom(std::vector<Row>& rows, std::size_t fraction, std::size_t least) {
     if (rows.size() == rows.capacity())
@@ -22,13 +23,28 @@ void MakeRoom(std::vector<Row>& rows, std::size_t fraction, std::size_t least) {
 
 } // namespace
 
+void RunRecord::SetKeeping(bool keepTheMinutes, bool keepTheOrders) {
+    keepMinutes = keepTheMinutes;
+    keepOrders = keepTheOrders;
+}
+
+void RunRecord::SetStreams(MinuteStream minutesTo, OrderStream ordersTo) {
+    minuteStream = std::move(minutesTo);
+    orderStream = std::move(ordersTo);
+}
+
 void RunRecord::Clear() {
     // A long run's storage is not kept for the next, which may be short.
     minutes = {};
-    minuteStarts = {};
     orders = {};
-    firstNumber = 0;
+    last = {};
+    placedCount = 0;
+    nextNumber = 0;
+    pending = {};
+    pendingHead = 0;
     finger = 0;
+    waits.Clear();
+    carMinutesOut = 0;
     pickedUp = 0;
     waitSum = 0;
     maxWait = 0;
@@ -36,63 +52,101 @@ void RunRecord::Clear() {
 
 void RunRecord::Start(const MinuteStatistics& built) {
     Clear();
-    minutes.push_back(built);
-    minuteStarts.push_back(0);
+    last = built;
+    if (keepMinutes)
+        minutes.push_back(built);
+    if (minuteStream)
+        minuteStream(built);
 }
 
 void RunRecord::Placed(int number, int from, int to, std::int64_t minute) {
-    if (orders.empty())
-        firstNumber = number;
-    MakeRoom(orders, 3, 1024); // 12 bytes an order, at most 16 as allocated from 3072 on
-    orders.push_back(PlacedOrder{ClampedInt(minute), from, to});
+    const PlacedOrder order{ClampedInt(minute), from, to};
+    ++placedCount;
+    nextNumber = number;
+    if (pending.size() == pendingHead || pending.back().minute != minute ||
+        pending.back().waiting == std::numeric_limits<int>::max())
+        pending.push_back(WaitingMinute{minute, number, 0});
+    ++pending.back().waiting;
+    if (keepOrders) {
+        MakeRoom(orders, 3, 1024); // 12 bytes an order, at most 16 as allocated from 3072 on
+        orders.push_back(order);
+    }
+    if (orderStream)
+        orderStream(order);
 }
 
 void RunRecord::PickedUp(int number, std::int64_t minute) {
-    const std::int64_t index = std::int64_t{number} - firstNumber;
-    if (index < 0 || index >= static_cast<std::int64_t>(orders.size()))
+    if (pending.size() == pendingHead || number < pending[pendingHead].firstNumber ||
+        number > nextNumber)
         return; // not an order of this record
-    const int wait = ClampedInt(
-        minute - static_cast<std::int64_t>(placedMinute(static_cast<std::uint32_t>(index))));
+    const std::size_t entry = pendingEntry(number);
+    WaitingMinute& placed = pending[entry];
+    const int wait = ClampedInt(minute - placed.minute);
+    --placed.waiting;
+    waits.Add(wait);
     ++pickedUp;
     waitSum += wait;
     maxWait = std::max(maxWait, wait);
+    // A record that keeps its orders keeps their minutes too (an order picked up again, as a
+    // test may, still finds its minute); one that streams them forgets a minute once every order
+    // of it was picked up.
+    if (!keepOrders && entry == pendingHead)
+        dropPickedUpMinutes();
 }
 
-std::size_t RunRecord::placedMinute(std::uint32_t index) {
+std::size_t RunRecord::pendingEntry(int number) {
     // The last minute whose orders start at or before the order: found by galloping from the
-    // previous pickup's minute, then halving. The starts of a long run fit in the nearest
+    // previous pickup's minute, then halving. The minutes of a long run fit in the nearest
     // caches, where the orders a long queue picks up do not; a tick's pickups come by number, so
     // each search starts next to its answer.
-    const auto starts = [this](std::size_t m) { return minuteStarts[m]; };
-    std::size_t low = std::min(finger, minuteStarts.size() - 1);
+    const auto starts = [this](std::size_t m) { return pending[m].firstNumber; };
+    const std::size_t end = pending.size();
+    std::size_t low = std::clamp(finger, pendingHead, end - 1);
     std::size_t high = low + 1; // the answer lies in [low, high)
-    if (starts(low) <= index) {
-        for (std::size_t step = 1; high < minuteStarts.size() && starts(high) <= index; step *= 2) {
+    if (starts(low) <= number) {
+        for (std::size_t step = 1; high < end && starts(high) <= number; step *= 2) {
             low = high;
-            high = std::min(low + step, minuteStarts.size());
+            high = std::min(low + step, end);
         }
     } else {
-        for (std::size_t step = 1; starts(low) > index; step *= 2) { // starts(0) is 0
+        for (std::size_t step = 1; starts(low) > number; step *= 2) { // starts(head) <= number
             high = low;
-            low = low > step ? low - step : 0;
+            low = low - pendingHead > step ? low - step : pendingHead;
         }
     }
-    const auto begin = minuteStarts.begin();
-    finger = static_cast<std::size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
-                                                       begin + static_cast<std::ptrdiff_t>(high),
-                                                       index) -
-                                      begin - 1);
+    const auto begin = pending.begin();
+    finger = static_cast<std::size_t>(
+        std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
+                         begin + static_cast<std::ptrdiff_t>(high), number,
+                         [](int n, const WaitingMinute& m) { return n < m.firstNumber; }) -
+        begin - 1);
     return finger;
+}
+
+void RunRecord::dropPickedUpMinutes() {
+    while (pendingHead < pending.size() && pending[pendingHead].waiting == 0)
+        ++pendingHead;
+    // The minutes before the head are gone for good: moved out once they are half the store, so
+    // each entry is moved a bounded number of times.
+    if (pendingHead >= 1024 && pendingHead * 2 >= pending.size()) {
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pendingHead));
+        finger = finger > pendingHead ? finger - pendingHead : 0;
+        pendingHead = 0;
+    }
 }
 
 void RunRecord::EndMinute(MinuteStatistics row) {
     row.pickedUp = pickedUp;
     row.waitSum = waitSum;
     row.maxWait = maxWait;
-    MakeRoom(minutes, 16, 64); // 56 + 4 bytes a minute, at most 64 as allocated from 1024 on
-    MakeRoom(minuteStarts, 16, 64);
-    minutes.push_back(row);
-    minuteStarts.push_back(static_cast<std::uint32_t>(orders.size())); // numbers are ints
+    carMinutesOut += row.carsOut;
+    last = row;
+    if (keepMinutes) {
+        MakeRoom(minutes, 16, 64); // 56 bytes a minute, at most 64 as allocated from 1024 on
+        minutes.push_back(row);
+    }
+    if (minuteStream)
+        minuteStream(row);
     pickedUp = 0;
     waitSum = 0;
     maxWait = 0;

@@ -2,15 +2,31 @@
 
 #include "model/MinuteStatistics.h"
 #include "model/PlacedOrder.h"
+#include "model/WaitHistogram.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // What a run leaves to be studied afterwards: a row of statistics for every simulated minute
-// and every order it accepted, with its minute, so that the run can be replayed. The run hands
-// it each confirmation, each arrival at a pickup point and the end of each minute.
+// and every order it accepted, with its minute, so that the run can be replayed; and the
+// figures of its summary (every wait, the cars out over the minutes). The run hands it each
+// confirmation, each arrival at a pickup point and the end of each minute.
+//
+// The rows and orders are kept (as the window keeps them for its chart and files) or handed to
+// streams as they come and forgotten (as a run from the command line writes its files), so that
+// what a run keeps does not grow with its length. The waits of the orders not yet picked up
+// need only their minutes, and only while they wait.
 class RunRecord {
 public:
+    using MinuteStream = std::function<void(const MinuteStatistics&)>;
+    using OrderStream = std::function<void(const PlacedOrder&)>;
+
+    // What is kept and where rows and orders go besides; it stays from one run to the next.
+    // By default both are kept and nothing is streamed.
+    void SetKeeping(bool keepMinutes, bool keepOrders);
+    void SetStreams(MinuteStream minutes, OrderStream orders);
+
     // Forgets everything: no run is built.
     void Clear();
     // A run is built: its row for minute 0.
@@ -23,18 +39,49 @@ public:
     // The tick of `row.minute` has ended; the row's waiting times are filled in here.
     void EndMinute(MinuteStatistics row);
 
+    // Empty when not kept.
     const std::vector<MinuteStatistics>& Minutes() const { return minutes; }
     const std::vector<PlacedOrder>& Orders() const { return orders; }
 
+    // The last row (row 0 of a run as built; all zero when none).
+    const MinuteStatistics& LastRow() const { return last; }
+    // The waits of every order picked up since the build.
+    const WaitHistogram& Waits() const { return waits; }
+    // The cars out of the garage, summed over the rows after row 0.
+    std::int64_t CarMinutesOut() const { return carMinutesOut; }
+    // The orders accepted since the build.
+    std::int64_t OrderCount() const { return placedCount; }
+    // The minutes held for the waits of orders not picked up yet (a record that streams holds
+    // no others): what it keeps beside its figures.
+    std::size_t HeldMinutes() const { return pending.size() - pendingHead; }
+
 private:
-    // The minute orders[index] was placed at, from minuteStarts.
-    std::size_t placedMinute(std::uint32_t index);
+    // The orders of one minute that are not all picked up yet.
+    struct WaitingMinute {
+        std::int64_t minute = 0;
+        int firstNumber = 0; // the number of its first order
+        int waiting = 0;     // of its orders, those not picked up yet
+    };
+    // The entry of order `number`, from `pending`.
+    std::size_t pendingEntry(int number);
+    void dropPickedUpMinutes();
+
+    bool keepMinutes = true;
+    bool keepOrders = true;
+    MinuteStream minuteStream;
+    OrderStream orderStream;
 
     std::vector<MinuteStatistics> minutes;
-    std::vector<std::uint32_t> minuteStarts; // for each minute, the index of its first order
     std::vector<PlacedOrder> orders;
-    std::size_t finger = 0; // the answer of the last placedMinute
-    int firstNumber = 0;    // the number of orders[0]
+    MinuteStatistics last;
+    std::int64_t placedCount = 0;
+    int nextNumber = 0; // the number the next order gets: numbers come one after another
+    // Minutes with orders waiting for their cars, oldest first, from pending[pendingHead] on.
+    std::vector<WaitingMinute> pending;
+    std::size_t pendingHead = 0;
+    std::size_t finger = 0; // the answer of the last pendingEntry
+    WaitHistogram waits;
+    std::int64_t carMinutesOut = 0;
     // The pickups of the tick under way.
     int pickedUp = 0;
     std::int64_t waitSum = 0;

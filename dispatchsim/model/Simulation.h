@@ -37,6 +37,11 @@ public:
     // One minute: the tick into `report`, then ConfirmDue into report.log after the tick's lines.
     void Advance(TickReport& report);
 
+    // The orders of the file not placed yet: dated after the current minute, or at it and not
+    // confirmed yet. At a run's end, those beyond it.
+    std::int64_t UnplacedCount() const {
+        return static_cast<std::int64_t>(schedule.size() - nextScheduled);
+    }
     // Automatic orders that the confirmation refused: they change nothing and are not recorded.
     int RefusedCount() const { return refused; }
     // The clock captions of the current minute, as the orders of this minute are confirmed with.

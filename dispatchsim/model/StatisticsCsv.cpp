@@ -3,31 +3,39 @@
 #include "model/CsvOutput.h"
 
 #include <cstdint>
+#include <utility>
 
-void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
-                        const std::function<void(std::string_view)>& sink) {
-    CsvOutput out(sink);
+StatisticsCsvWriter::StatisticsCsvWriter(std::function<void(std::string_view)> to)
+    : sink(std::move(to)), out(sink) {
     out.Text("minute,cars_out,cars_in_garage,orders_done,orders_waiting,revenue,picked_up,"
              "mean_wait_min,max_wait_min");
     out.EndRow();
-    for (const MinuteStatistics& row : rows) {
-        for (const std::int64_t value :
-             {row.minute, std::int64_t{row.carsOut}, std::int64_t{row.carsInGarage},
-              std::int64_t{row.ordersDone}, std::int64_t{row.ordersWaiting}, row.revenue,
-              std::int64_t{row.pickedUp}}) {
-            out.Number(value);
-            out.Comma();
-        }
-        if (row.pickedUp > 0) {
-            out.Text(MeanWaitText(row.waitSum, row.pickedUp));
-            out.Comma();
-            out.Number(row.maxWait);
-        } else {
-            out.Comma();
-        }
-        out.EndRow();
+}
+
+void StatisticsCsvWriter::Row(const MinuteStatistics& row) {
+    for (const std::int64_t value :
+         {row.minute, std::int64_t{row.carsOut}, std::int64_t{row.carsInGarage},
+          std::int64_t{row.ordersDone}, std::int64_t{row.ordersWaiting}, row.revenue,
+          std::int64_t{row.pickedUp}}) {
+        out.Number(value);
+        out.Comma();
     }
-    out.Finish();
+    if (row.pickedUp > 0) {
+        out.Text(MeanWaitText(row.waitSum, row.pickedUp));
+        out.Comma();
+        out.Number(row.maxWait);
+    } else {
+        out.Comma();
+    }
+    out.EndRow();
+}
+
+void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
+                        const std::function<void(std::string_view)>& sink) {
+    StatisticsCsvWriter writer(sink);
+    for (const MinuteStatistics& row : rows)
+        writer.Row(row);
+    writer.Finish();
 }
 
 std::string MeanWaitText(std::int64_t waitSum, std::int64_t pickedUp) {

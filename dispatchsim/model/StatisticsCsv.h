@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CsvOutput.h"
 #include "model/MinuteStatistics.h"
 
 #include <cstdint>
@@ -15,6 +16,22 @@
 // in which no car reached its pickup point.
 void WriteStatisticsCsv(std::span<const MinuteStatistics> rows,
                         const std::function<void(std::string_view)>& sink);
+
+// The same file a row at a time, as a run goes: the header at once, each row as it comes, what
+// is left at Finish(). `sink` takes pieces of about 64 kB.
+class StatisticsCsvWriter {
+public:
+    explicit StatisticsCsvWriter(std::function<void(std::string_view)> sink);
+    StatisticsCsvWriter(const StatisticsCsvWriter&) = delete;
+    StatisticsCsvWriter& operator=(const StatisticsCsvWriter&) = delete;
+
+    void Row(const MinuteStatistics& row);
+    void Finish() { out.Finish(); }
+
+private:
+    std::function<void(std::string_view)> sink;
+    CsvOutput out; // writes to `sink`, declared before it
+};
 
 // waitSum / pickedUp with two decimals, rounded half up ("2.50"), as the file writes a mean
 // waiting time; empty when pickedUp is 0.

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "files/StartCheck.h"
+#include "model/RunSummary.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace dispatchsim {
 namespace {
@@ -165,12 +169,71 @@ TEST_F(CommandLineRun, WritesEveryOutputAndTheSameOrdersReplayTheSameRun) {
     EXPECT_EQ(Contents(generated.stats).count("\r\n"), 1 + 601); // the header, minutes 0..600
     const QList<QByteArray> summary = Contents(generated.summary).split('\n');
     ASSERT_EQ(summary.size(), 4);
-    EXPECT_EQ(summary[0], "cars,fee,points,minutes,orders,done,waiting,revenue,mean_wait_min,"
-                          "max_wait_min,wall_s");
-    // Everything but the wall time is the same for the replay.
-    EXPECT_EQ(summary[1].left(summary[1].lastIndexOf(',')),
-              summary[2].left(summary[2].lastIndexOf(',')));
+    EXPECT_EQ((summary[0] + '\n').toStdString(), SummaryHeader());
+    // Every figure is the same for the replay; its settings name the orders file instead of the
+    // rate and the seed, and the wall time is its own.
+    const QList<QByteArray> generatedFields = summary[1].split(',');
+    const QList<QByteArray> replayFields = summary[2].split(',');
+    const QList<QByteArray> columns = summary[0].split(',');
+    ASSERT_EQ(generatedFields.size(), columns.size());
+    ASSERT_EQ(replayFields.size(), columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QByteArray& column = columns[i];
+        if (column == "orders_per_hour" || column == "seed" || column == "orders_file" ||
+            column == "orders_beyond_end" || column == "wall_s")
+            continue;
+        EXPECT_EQ(generatedFields[i], replayFields[i]) << column.constData();
+    }
+    EXPECT_EQ(generatedFields[columns.indexOf("orders_per_hour")], "30");
+    EXPECT_EQ(generatedFields[columns.indexOf("seed")], "11");
+    EXPECT_EQ(replayFields[columns.indexOf("orders_file")], file("orders.csv").toUtf8());
+    EXPECT_EQ(replayFields[columns.indexOf("orders_beyond_end")], "0");
     EXPECT_TRUE(summary[1].startsWith("5,2,3,600,"));
+}
+
+TEST_F(CommandLineRun, TheSummaryCountsWhatTheLastStatisticsRowCountsAndNamesTheRest) {
+    // Three orders: one at the last minute, confirmed after its row, and two beyond the end.
+    Write(file("three.csv"), "minute,from,to\n0,1,2\n1,2,3\n4,3,1\n");
+    const struct {
+        std::int64_t minutes;
+        const char* counts;
+        const char* afterEnd;
+        const char* beyondEnd;
+    } cases[] = {
+        {0, "Замовлень прийнято: 0, виконано: 0, у черзі: 0.", "рядка статистики: 1.",
+         "після кінця прогону: 2."},
+        {1, "Замовлень прийнято: 1, виконано: 0, у черзі: 1.", "рядка статистики: 1.",
+         "після кінця прогону: 1."},
+        {30, "Замовлень прийнято: 3, виконано: 3, у черзі: 0.", "рядка статистики: 0.",
+         "після кінця прогону: 0."},
+    };
+    for (const auto& c : cases) {
+        RunRequest run = request(c.minutes);
+        run.orders = file("three.csv");
+        run.stats = file("three-stats.csv");
+        run.summary = file("three-summary.csv");
+        QFile::remove(run.summary);
+        const Printed printed = RunRequested(run);
+        ASSERT_EQ(printed.status, RunStatus::Done) << printed.err;
+        EXPECT_NE(printed.out.find(c.counts), std::string::npos) << printed.out;
+        EXPECT_NE(printed.out.find(c.afterEnd), std::string::npos) << printed.out;
+        EXPECT_NE(printed.out.find(c.beyondEnd), std::string::npos) << printed.out;
+
+        // The table's counts are the last statistics row's.
+        const QList<QByteArray> rows = Contents(run.stats).trimmed().split('\n');
+        const QList<QByteArray> last = rows.back().trimmed().split(',');
+        const QList<QByteArray> summary = Contents(run.summary).trimmed().split('\n');
+        ASSERT_EQ(summary.size(), 2);
+        const QList<QByteArray> columns = summary[0].split(',');
+        const QList<QByteArray> line = summary[1].split(',');
+        const auto at = [&](const char* column) { return line[columns.indexOf(column)]; };
+        EXPECT_EQ(at("minutes"), last[0]);
+        EXPECT_EQ(at("done"), last[3]);
+        EXPECT_EQ(at("waiting"), last[4]);
+        EXPECT_EQ(at("revenue"), last[5]);
+        EXPECT_EQ(at("orders").toLongLong(), last[3].toLongLong() + last[4].toLongLong());
+        EXPECT_EQ(at("orders_beyond_end"), QByteArray(c.beyondEnd).split(' ').back().chopped(1));
+    }
 }
 
 TEST_F(CommandLineRun, ARunTheWindowWouldRefuseIsRefusedWithItsWords) {
@@ -248,6 +311,43 @@ TEST_F(CommandLineRun, AnOutputThatCannotBeWrittenLeavesTheOldFileAsItWas) {
 
 // The program itself: a run needs no display, help and version are printed, and the exit
 // status tells what went wrong.
+TEST_F(CommandLineRun, AFileThatFillsUpWhileTheRunGoesLeavesNoHalfFileAndTheOldOneAsItWas) {
+    // The statistics and the orders are written as the run goes: a file that can take no more
+    // in the middle of the run ends it, and every old file stays as it was.
+    Write(file("stats.csv"), "old statistics\n");
+    Write(file("orders-out.csv"), "old orders\n");
+    RunRequest run = request(3000);
+    run.ordersPerHour = 60;
+    run.seed = 3;
+    run.stats = file("stats.csv");
+    run.ordersOut = file("orders-out.csv");
+    run.summary = file("summary.csv");
+    Printed printed;
+    {
+        // No file of this process may grow beyond 16 kB meanwhile (SIGXFSZ ignored: EFBIG).
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        struct sigaction ignore {};
+        struct sigaction previousAction {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previousAction);
+        rlimit small = previous;
+        small.rlim_cur = 16 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        printed = RunRequested(run);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    }
+    EXPECT_EQ(printed.status, RunStatus::NotWritten) << printed.out;
+    EXPECT_NE(printed.err.find("stats.csv"), std::string::npos) << printed.err;
+    EXPECT_EQ(Contents(file("stats.csv")), "old statistics\n");
+    EXPECT_EQ(Contents(file("orders-out.csv")), "old orders\n");
+    EXPECT_FALSE(QFile::exists(file("summary.csv")));
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"orders-out.csv", "small.city.json", "stats.csv"}));
+}
+
 TEST_F(CommandLineRun, TheProgramRunsWithoutADisplayAndExitsWithItsStatus) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

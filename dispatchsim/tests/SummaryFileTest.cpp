@@ -35,15 +35,48 @@ TEST(SummaryFile, ANewTableStartsWithItsHeaderAndLaterLinesFollowIt) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("sweep.csv")});
 }
 
-TEST(SummaryFile, AnExistingFileIsOnlyAppendedTo) {
+TEST(SummaryFile, AnExistingTableGetsTheLineOnALineOfItsOwnUnderItsHeader) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sweep.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("kept\n");
-    file.close();
-    AppendSummaryLine(path, kHeader, "5,100\n");
-    EXPECT_EQ(Contents(path), "kept\n5,100\n");
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"cars,revenue\n1,2\n", "cars,revenue\n1,2\n5,100\n"},
+        {"cars,revenue\n1,2", "cars,revenue\n1,2\n5,100\n"}, // the last line lacked its break
+        {"", "cars,revenue\n5,100\n"},                       // an empty table
+        {"cars,revenue", "cars,revenue\n5,100\n"},           // its header only, unended
+        {"cars,revenue\r\n1,2\r\n", "cars,revenue\r\n1,2\r\n5,100\n"}, // saved with CR LF
+    };
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.before);
+        file.close();
+        AppendSummaryLine(path, kHeader, "5,100\n");
+        EXPECT_EQ(Contents(path), c.after) << c.before;
+    }
+}
+
+TEST(SummaryFile, ATableOfOtherColumnsIsRefusedNamedAndLeftAsItWas) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("old.csv"));
+    for (const char* before : {"cars,fee\n1,2\n", "cars,revenue,wall_s\n1,2,3\n", "kept\n",
+                               "cars,revenu", "1,2\ncars,revenue\n"}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(before);
+        file.close();
+        try {
+            AppendSummaryLine(path, kHeader, "5,100\n");
+            ADD_FAILURE() << "appended to " << before;
+        } catch (const formkit::Error& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("old.csv")))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("заголовком")));
+        }
+        EXPECT_EQ(Contents(path), before);
+    }
 }
 
 TEST(SummaryFile, WhatCannotTakeALineIsRefusedAndLeftAsItWas) {

@@ -5,6 +5,7 @@
 #include "windows/HelpMenu.h"
 #include "windows/Main_Cond.h"
 #include "windows/RunFiles.h"
+#include "windows/RunSummaryDialog.h"
 
 #include "formkit/Accessibility.h"
 #include "formkit/AtomicFile.h"
@@ -28,6 +29,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -226,8 +228,10 @@ TForm2::TForm2() {
     MnChart = item("MnChart", "Графік роботи", [this] { MnChartClick(); });
     MnExportStatistics =
         item("MnExportStatistics", "Експорт статистики…", [this] { MnExportStatisticsClick(); });
+    MnSummary = item("MnSummary", "Підсумок прогону…", [this] { MnSummaryClick(); });
     Chart = std::make_unique<ChartWindow>(Fleet);
     AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
+    SummaryForm = std::make_unique<RunSummaryDialog>();
 
     TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
 
@@ -290,6 +294,14 @@ void TForm2::FormActivate() {
         throw;
     }
     EnableOrders(true);
+    builtWith = RunSettings{};
+    builtWith.cityName = Form1->EdNazva->text().toStdString();
+    builtWith.cityFile = Form1->CityPath().toStdString();
+    builtWith.cars = Form1->SeCountAvto->Value();
+    builtWith.fee = Form1->SeMoney->Value();
+    builtWith.points = Form1->SeCount->Value();
+    ordersFile.clear();
+    orderedBySelf = false;
     simulation.emplace(Fleet);
     StartAutoOrders();
     ConfirmDueNow();
@@ -339,6 +351,13 @@ void TForm2::BtExitClick() {
     ticking = false;
     Timer->SetEnabled(false);
     Close();
+    // What a run of automatic or file orders came to, beside the configuration window, where the
+    // next run is set up.
+    if (simulation && orderedBySelf) {
+        SummaryForm->ShowBeside(CurrentRunSettings(),
+                                SummarizeRun(Fleet, simulation->UnplacedCount()),
+                                !ordersFile.empty());
+    }
 }
 
 void TForm2::BtClearClick() {
@@ -434,6 +453,8 @@ void TForm2::MnOrdersFromFileClick() {
             return;
         }
         const std::size_t skipped = simulation->SetSchedule(std::move(orders));
+        ordersFile = fileName->toStdString();
+        orderedBySelf = true;
         ConfirmDueNow();
         if (skipped > 0) {
             formkit::ShowMessage(
@@ -466,6 +487,24 @@ void TForm2::MnExportStatisticsClick() {
     });
 }
 
+void TForm2::MnSummaryClick() {
+    WithClockStopped([this] {
+        const std::int64_t unplaced = simulation ? simulation->UnplacedCount() : 0;
+        SummaryForm->Ask(CurrentRunSettings(), SummarizeRun(Fleet, unplaced), !ordersFile.empty());
+    });
+}
+
+RunSettings TForm2::CurrentRunSettings() const {
+    RunSettings settings = builtWith;
+    settings.minutes = Fleet.GetMinutesRun();
+    if (generating) {
+        settings.ordersPerHour = autoOrders.perHour;
+        settings.seed = autoOrders.seed;
+    }
+    settings.ordersFile = ordersFile;
+    return settings;
+}
+
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
     controls::SetCaption(LbCountAB, captions.LbCountAB);
     controls::SetCaption(LbCountAV, captions.LbCountAV);
@@ -494,6 +533,7 @@ void TForm2::ConfirmDueNow() {
 }
 
 void TForm2::StartAutoOrders() {
+    generating = false;
     if (autoOrders.perHour == 0) {
         simulation->SetGenerator(std::nullopt);
         return;
@@ -506,6 +546,8 @@ void TForm2::StartAutoOrders() {
         return;
     }
     simulation->SetGenerator(OrderGenerator(autoOrders.seed, autoOrders.perHour, points));
+    generating = true;
+    orderedBySelf = true;
 }
 
 void TForm2::UpdateTimer() {
