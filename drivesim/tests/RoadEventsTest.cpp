@@ -273,6 +273,10 @@ TEST_F(JudgingTest, EachFlagIsAnAccidentOrAPassByItsRule) {
         {&Avtomobil::RedLightA, 'N', 'N', 1, "8.bmp"},
         {&Avtomobil::RedLightB, 'R', 'R', 0, nullptr},
         {&Avtomobil::RedLightB, 'R', 'R', 180, "8.bmp"},
+        // Both red lights are passed only at a standstill: slow is not enough.
+        {&Avtomobil::RedLightA, 'N', 'N', 60, "8.bmp"},
+        {&Avtomobil::RedLightB, 'R', 'R', 1, "8.bmp"},
+        {&Avtomobil::RedLightB, 'R', 'R', 60, "8.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.steering ? c.steering : '0') + "/" + c.required + " at " +
