@@ -6,6 +6,10 @@
 #include "model/RoadEvents.h"
 
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace drivesim {
@@ -58,8 +62,17 @@ TForm2::TForm2() {
     for (const char* line : kHelpLines) {
         lines.append(QString::fromUtf8(line));
     }
+    const int keyLines = static_cast<int>(lines.size());
     AppendRoadEventRules(lines);
     RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+    // The key list stays a line a key beside the scroll bar the road events bring; those wrap.
+    QTextCursor cursor(RichEdit1->document());
+    cursor.setPosition(RichEdit1->document()->findBlockByNumber(keyLines - 1).position(),
+                       QTextCursor::KeepAnchor);
+    QTextBlockFormat unbroken;
+    unbroken.setNonBreakableLines(true);
+    cursor.mergeBlockFormat(unbroken);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Display only, and the one control of the window: it has the focus, Tab stays on it, the
     // arrows move its caret line by line and a reader reads it all from there.
     RichEdit1->setReadOnly(true);
