@@ -1,10 +1,13 @@
 #include "Unit1.h"
 
 #include "KeyMapping.h"
+#include "ResultsWindow.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "model/Avtomobil.h"
+#include "model/DriveRecord.h"
 #include "model/HandlerLogic.h"
+#include "model/RoadEvents.h"
 
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
@@ -16,6 +19,8 @@
 #include "formkit/Timer.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -150,8 +155,11 @@ TForm1::TForm1() {
     SetCaption(QStringLiteral("Vorna Sedan"));
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
 
-    // No "&" in a caption and no shortcut: every letter key belongs to the car.
-    MainMenu1 = new QMenuBar(this);
+    // The client area's size; the menu bar above it makes the window taller by its height.
+    setFixedSize(kClientWidth, kClientHeight);
+    // No "&" in a caption and no shortcut: every letter key belongs to the car. F10 opens the
+    // first menu, as the window layer's bar does.
+    MainMenu1 = MenuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addMenu(QStringLiteral("Настройки"));
     N1->setObjectName(QStringLiteral("N1"));
@@ -167,14 +175,19 @@ TForm1::TForm1() {
     QObject::connect(N5, &QAction::triggered, this, [this] { N5Click(); });
     QObject::connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     QObject::connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    const int menuHeight = MainMenu1->sizeHint().height();
-    MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
+    // The drive's results and the log's save, after the service items.
+    N1->addSeparator();
+    N6 = N1->addAction(QStringLiteral("Результати поїздки"));
+    N7 = N1->addAction(QStringLiteral("Зберегти журнал…"));
+    N6->setObjectName(QStringLiteral("N6"));
+    N7->setObjectName(QStringLiteral("N7"));
+    QObject::connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    QObject::connect(N7, &QAction::triggered, this, [this] { N7Click(); });
 
     // Transparent, so that the dials painted on the window show between the controls.
     Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("Client"));
-    Client->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
-    setFixedSize(kClientWidth, menuHeight + kClientHeight);
+    Client->setGeometry(ClientArea());
 
     QWidget* c = Client;
     using controls::Label;
@@ -295,6 +308,7 @@ QPoint TForm1::ClientOrigin() const {
 void TForm1::FormActivate() {
     drivesim::FormActivate();
     AnnounceDials();
+    SayMissingPictures();
 }
 
 void TForm1::FormKeyDown(QKeyEvent& event) {
@@ -464,6 +478,62 @@ void TForm1::DrawZeroNeedles() {
 void TForm1::LoadPicture(const std::string& fileName) {
     Image1->LoadProgramPicture(QString::fromStdString(fileName));
     Image1->setAccessibleName(QString::fromUtf8(DescriptionOfPicture(fileName)));
+}
+
+} // namespace drivesim
+
+// --- The drive's results, the log's save and the road pictures at start-up -------------------
+
+namespace drivesim {
+
+void TForm1::N6Click() {
+    formkit::guarded([this] { Results().ShowResults(); });
+}
+
+void TForm1::N7Click() {
+    formkit::guarded([this] {
+        const std::optional<QString> fileName = formkit::RunSaveDialog(
+            this, QStringLiteral("Текстові файли (*.txt)"), QStringLiteral("журнал.txt"));
+        if (!fileName) {
+            return;
+        }
+        Memo1->SaveToFile(*fileName);
+        formkit::NoteSaved(*fileName);
+    });
+}
+
+void TForm1::FormClose() {
+    // After a drive, its results before the program ends.
+    if (Drive.Driven()) {
+        Results().ShowResults();
+    }
+}
+
+ResultsWindow& TForm1::Results() {
+    if (!results_) {
+        results_ = std::make_unique<ResultsWindow>();
+    }
+    return *results_;
+}
+
+void TForm1::SayMissingPictures() {
+    QStringList missing;
+    for (const std::string_view name : kRoadPictures) {
+        const QString picture = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        if (!QFileInfo::exists(formkit::ProgramDataFile(picture))) {
+            missing.append(picture);
+        }
+    }
+    if (missing.isEmpty()) {
+        return;
+    }
+    formkit::ShowMessage(
+        this,
+        QStringLiteral("Не знайдено малюнків дороги %1 ні в папці \"%2\", ні в \"%3\". "
+                       "Подія на дорозі без свого малюнка зупинить поїздку повідомленням "
+                       "про помилку.")
+            .arg(missing.join(QStringLiteral(", ")), QDir::toNativeSeparators(QDir::currentPath()),
+                 QDir::toNativeSeparators(formkit::ProgramDataFolder())));
 }
 
 } // namespace drivesim

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -23,6 +24,8 @@ class Timer;
 } // namespace formkit
 
 namespace drivesim {
+
+class ResultsWindow;
 
 // The main window "Vorna Sedan": the dashboard the car writes to, the dials, the road picture,
 // the log and the main menu. Its handlers pass each event to the car model one to one.
@@ -41,6 +44,9 @@ public:
     void N3Click();
     void N4Click();
     void N5Click();
+    // "Результати поїздки" and "Зберегти журнал…".
+    void N6Click();
+    void N7Click();
 
     // Where the client area's (0, 0) lies in the window, below the menu bar.
     QPoint ClientOrigin() const;
@@ -62,6 +68,8 @@ public:
     QAction* N5;
     QAction* N2;
     QAction* N3;
+    QAction* N6;
+    QAction* N7;
     QWidget* Client;
     QLabel* Label1;
     QLabel* Label2;
@@ -107,12 +115,19 @@ protected:
     void FormActivate() override;
     void FormKeyDown(QKeyEvent& event) override;
     void FormPaint(QPainter& painter) override;
+    void FormClose() override;
 
 private:
     void FormCreate();
     QSlider* slider(TrackBar bar) const;
     // Tells a screen reader the dials' new values once the speed has changed.
     void AnnounceDials();
+
+    // The results window, made when first asked for.
+    ResultsWindow& Results();
+    // Tells once, at start-up, which road pictures are in neither folder they are looked for in.
+    void SayMissingPictures();
+    std::unique_ptr<ResultsWindow> results_;
 
     std::int32_t announcedSpeed_ = 0;
     QVariant announcedRevolutions_ = 0;

@@ -3,9 +3,13 @@
 #include "formkit/Accessibility.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
+#include "model/RoadEvents.h"
 
-#include <QPalette>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace drivesim {
@@ -25,6 +29,22 @@ const char* const kHelpLines[] = {
     "V -> Відремонтувати автомобіль",
 };
 
+// After the keys, what the judging of each road event expects, a paragraph each.
+void AppendRoadEventRules(QStringList& lines) {
+    const auto general = RoadEventRulesInGeneral();
+    lines.append(QString());
+    for (const std::string_view line : general) {
+        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        lines.append(QString());
+    }
+    for (const ExpectedReaction& expected : ExpectedReactions()) {
+        lines.append(QString::fromUtf8(expected.reaction.data(),
+                                       static_cast<qsizetype>(expected.reaction.size())));
+        lines.append(QString());
+    }
+    lines.removeLast();
+}
+
 } // namespace
 
 TForm2::TForm2() {
@@ -32,9 +52,6 @@ TForm2::TForm2() {
     SetCaption(QStringLiteral("Справка"));
     SetKind(Kind::Dialog);
     SetClosesOnEscape(true);
-    // Nothing in it takes the focus: the window itself has it, so a reader hears where it is.
-    setFocusPolicy(Qt::StrongFocus);
-    setFocus();
     formkit::SetBackground(this, formkit::SystemColor::BtnFace);
     setFixedSize(267, 372);
 
@@ -45,16 +62,26 @@ TForm2::TForm2() {
     for (const char* line : kHelpLines) {
         lines.append(QString::fromUtf8(line));
     }
+    const int keyLines = static_cast<int>(lines.size());
+    AppendRoadEventRules(lines);
     RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
-    RichEdit1->setEnabled(false);
+    // The key list stays a line a key beside the scroll bar the road events bring; those wrap.
+    QTextCursor cursor(RichEdit1->document());
+    cursor.setPosition(RichEdit1->document()->findBlockByNumber(keyLines - 1).position(),
+                       QTextCursor::KeepAnchor);
+    QTextBlockFormat unbroken;
+    unbroken.setNonBreakableLines(true);
+    cursor.mergeBlockFormat(unbroken);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Display only, and the one control of the window: it has the focus, Tab stays on it, the
+    // arrows move its caret line by line and a reader reads it all from there.
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    RichEdit1->setTabChangesFocus(true);
+    RichEdit1->setFocusPolicy(Qt::StrongFocus);
     formkit::MarkTextDisplay(RichEdit1);
-    // Display only, yet a text to read: it keeps the colours of an enabled box.
-    QPalette colours = RichEdit1->palette();
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {
-        colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
-    }
-    RichEdit1->setPalette(colours);
     RichEdit1->setAccessibleName(QStringLiteral("Клавіші керування"));
+    RichEdit1->setFocus();
 
     SetLeft(508);
     SetTop(124);

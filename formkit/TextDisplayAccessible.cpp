@@ -1,6 +1,9 @@
 #include "formkit/TextDisplayAccessible.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace formkit {
 
@@ -15,6 +18,17 @@ QAccessible::State TextDisplayAccessible::state() const {
 
 QString TextDisplayAccessible::ShownText() const {
     return static_cast<const QTextEdit*>(widget())->toPlainText();
+}
+
+int TextDisplayAccessible::cursorPosition() const {
+    return static_cast<const QTextEdit*>(widget())->textCursor().position();
+}
+
+void TextDisplayAccessible::setCursorPosition(int position) {
+    auto* edit = static_cast<QTextEdit*>(widget());
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(std::clamp(position, 0, characterCount()));
+    edit->setTextCursor(cursor);
 }
 
 } // namespace formkit

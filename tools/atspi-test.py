@@ -587,9 +587,21 @@ def drivesim(build):
         click(find(main, "menu item", "Справка"))
         help_box = program.window("dialog", "Справка")
         check_window("drivesim, help", help_box, [
-            Control("text", "Клавіші керування", text=re.compile(r"\s*Справка\n.*", re.S)),
+            Control("text", "Клавіші керування", text=re.compile(r"\s*Справка\n.*", re.S),
+                    caret=0, focused=True),
         ])
         check_text_queries("drivesim, help", help_box)
+        # The arrows move the caret through the keys, and a reader is told where it went.
+        help_text = find(help_box, "text", "Клавіші керування")
+        events = Events()
+        keys("Down", "Down")
+        lines = text_of(help_text)[0].split("\n")
+        third_line = len(lines[0]) + 1 + len(lines[1]) + 1
+        settle("the help's caret on its third line",
+               lambda: text_of(help_text)[1] == third_line)
+        if not poll(lambda: events.heard("object:text-caret-moved", "Клавіші керування")):
+            fail("drivesim, help: the caret's moves are not heard")
+        events.stop()
         keys("Escape")
         settle("the help closed", lambda: window(program.app, "dialog", "Справка") is None)
 

@@ -1,6 +1,7 @@
 #include "model/Avtomobil.h"
 
 #include "model/Dashboard.h"
+#include "model/DriveRecord.h"
 #include "model/RandomBelow.h"
 
 #include <array>
@@ -51,21 +52,28 @@ const GearRule* RuleOfGear(std::int32_t gear) {
 }
 
 struct RoadEvent {
+    RoadEventKind kind;
     const char* picture;
     const char* text;
     std::uint8_t Avtomobil::*flag;
     char requiredSteering; // NUL: a sign, which leaves the required letter as it is
 };
 
-constexpr RoadEvent obstacleLeft{"1.bmp", "На дорозі зявилася небезпека з ліва",
-                                 &Avtomobil::HazardLeft, 'L'};
-constexpr RoadEvent obstacleRight{"2.bmp", "На дорозі зявилася небезпека з права",
-                                  &Avtomobil::HazardRight, 'R'};
-constexpr RoadEvent obstacleCentre{"3.bmp", "На дорозі зявилася небезпека по центру",
+constexpr RoadEvent obstacleLeft{RoadEventKind::ObstacleLeft, "1.bmp",
+                                 "На дорозі зявилася небезпека з ліва", &Avtomobil::HazardLeft,
+                                 'L'};
+constexpr RoadEvent obstacleRight{RoadEventKind::ObstacleRight, "2.bmp",
+                                  "На дорозі зявилася небезпека з права", &Avtomobil::HazardRight,
+                                  'R'};
+constexpr RoadEvent obstacleCentre{RoadEventKind::ObstacleCentre, "3.bmp",
+                                   "На дорозі зявилася небезпека по центру",
                                    &Avtomobil::HazardCentre, 'N'};
-constexpr RoadEvent speedLimit{"5.bmp", "Обмеження швидкості 50 км", &Avtomobil::SpeedLimit, 0};
-constexpr RoadEvent redLightA{"6.bmp", "Світлофор проїзд заборонено", &Avtomobil::RedLightA, 0};
-constexpr RoadEvent redLightB{"7.bmp", "Світлофор проїзд заборонено", &Avtomobil::RedLightB, 0};
+constexpr RoadEvent speedLimit{RoadEventKind::SpeedLimit, "5.bmp", "Обмеження швидкості 50 км",
+                               &Avtomobil::SpeedLimit, 0};
+constexpr RoadEvent redLightA{RoadEventKind::RedLightA, "6.bmp", "Світлофор проїзд заборонено",
+                              &Avtomobil::RedLightA, 0};
+constexpr RoadEvent redLightB{RoadEventKind::RedLightB, "7.bmp", "Світлофор проїзд заборонено",
+                              &Avtomobil::RedLightB, 0};
 
 const RoadEvent* ObstacleOfDraw(std::int32_t hazardKind) {
     switch (hazardKind) {
@@ -96,18 +104,22 @@ const RoadEvent* SignOfDraw(std::int32_t signKind) {
 enum class AccidentWhen { SteeredWrongWhileMoving, Over60, Moving };
 
 struct Judgement {
+    RoadEventKind kind;
     std::uint8_t Avtomobil::*flag;
     AccidentWhen accidentWhen;
     const char* accidentPicture;
 };
 
 constexpr std::array<Judgement, 6> judgingOrder{{
-    {&Avtomobil::HazardLeft, AccidentWhen::SteeredWrongWhileMoving, "4.bmp"},
-    {&Avtomobil::HazardRight, AccidentWhen::SteeredWrongWhileMoving, "4.bmp"},
-    {&Avtomobil::HazardCentre, AccidentWhen::SteeredWrongWhileMoving, "4.bmp"},
-    {&Avtomobil::SpeedLimit, AccidentWhen::Over60, "8.bmp"},
-    {&Avtomobil::RedLightA, AccidentWhen::Moving, "8.bmp"},
-    {&Avtomobil::RedLightB, AccidentWhen::Moving, "8.bmp"},
+    {RoadEventKind::ObstacleLeft, &Avtomobil::HazardLeft, AccidentWhen::SteeredWrongWhileMoving,
+     "4.bmp"},
+    {RoadEventKind::ObstacleRight, &Avtomobil::HazardRight, AccidentWhen::SteeredWrongWhileMoving,
+     "4.bmp"},
+    {RoadEventKind::ObstacleCentre, &Avtomobil::HazardCentre, AccidentWhen::SteeredWrongWhileMoving,
+     "4.bmp"},
+    {RoadEventKind::SpeedLimit, &Avtomobil::SpeedLimit, AccidentWhen::Over60, "8.bmp"},
+    {RoadEventKind::RedLightA, &Avtomobil::RedLightA, AccidentWhen::Moving, "8.bmp"},
+    {RoadEventKind::RedLightB, &Avtomobil::RedLightB, AccidentWhen::Moving, "8.bmp"},
 }};
 
 bool IsAccident(const Avtomobil& car, AccidentWhen when) {
@@ -149,6 +161,7 @@ std::string_view DescriptionOfPicture(std::string_view fileName) {
 
 void ResetProgramState() {
     Car = Avtomobil{};
+    Drive.Reset();
     Hours = 0;
     Minutes = 0;
     Seconds = 0;
@@ -167,6 +180,7 @@ void Avtomobil::Init() {
     RedLightA = 0;
     RedLightB = 0;
     Pothole = 0;
+    Drive.PendingCleared();
     FuelGauge = Form1().Position(TrackBar::TrackBar2);
     HandbrakeCount = 0;
     FuelMark = 20;
@@ -304,6 +318,7 @@ void Avtomobil::Refuel(std::int32_t level) {
     Form1().SetText(TextControl::Edit3, "Стан: Відмінно");
     Form1().AppendMemo1("Заправка здійснена успішно");
     ConditionOk = 1;
+    Drive.Refuelled();
 }
 
 void Avtomobil::Repair() {
@@ -317,6 +332,7 @@ void Avtomobil::Repair() {
     ConditionOk = 1;
     Form1().SetText(TextControl::Edit3, "Стан: Відмінно");
     Form1().AppendMemo1("Машина успішно відремонтована");
+    Drive.Repaired();
 }
 
 void Avtomobil::GenerateRoadEvent(std::int32_t second) {
@@ -338,7 +354,9 @@ void Avtomobil::GenerateRoadEvent(std::int32_t second) {
         // A picture that fails to load ends the tick here: no log line, no flag, no new mark.
         Form1().LoadPicture(event->picture);
         Form1().AppendMemo1(event->text);
+        const bool wasPending = this->*(event->flag) == 1;
         this->*(event->flag) = 1;
+        Drive.EventAppeared(event->kind, Hours * 3600 + Minutes * 60 + second, wasPending);
         if (event->requiredSteering != 0) {
             RequiredSteering = event->requiredSteering;
         }
@@ -364,9 +382,11 @@ void Avtomobil::JudgeEvents(std::int32_t count) {
         if (IsAccident(*this, judged.accidentWhen)) {
             Form1().LoadPicture(judged.accidentPicture);
             Form1().AppendMemo1("A-V-A-R-I-A");
+            Drive.Judged(judged.kind, true);
         } else {
             Form1().ShowMessage("G-O-O-D");
             this->*(judged.flag) = 0;
+            Drive.Judged(judged.kind, false);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/Avtomobil.h"
 #include "model/Dashboard.h"
+#include "model/DriveRecord.h"
 
 #include <string>
 
@@ -64,6 +65,7 @@ void Timer1Timer() {
     if (Hours == 24) {
         Hours = 0;
     }
+    Drive.SecondDriven(Car.Speed);
     Dashboard& form = CurrentDashboard();
     form.SetText(TextControl::Label3, std::to_string(Seconds));
     form.SetText(TextControl::Label2, std::to_string(Minutes));
@@ -92,6 +94,10 @@ void Timer2Timer() {
 }
 
 void FormKeyDown(std::uint16_t key) {
+    // The driving keys act only with the engine running; the handbrake always.
+    if (EngineOn == 1 || key == VirtualKey::Space) {
+        Drive.KeyPressed(key);
+    }
     if (EngineOn == 1) {
         switch (key) {
         case VirtualKey::D:
@@ -142,6 +148,7 @@ void FormKeyDown(std::uint16_t key) {
     default:
         break;
     }
+    Drive.SpeedSeen(Car.Speed);
 }
 
 void N4Click() {

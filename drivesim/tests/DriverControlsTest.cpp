@@ -58,6 +58,7 @@ TEST_F(DriverControlsTest, SpeedKeysFollowTheGearTableAndRewriteTheReadoutOnlyOn
         {5, 178, W, 179, {"Edit1=179"}, true},
         {5, 179, W, 180, {"Edit1=180"}, false},
         {5, 180, W, 180, {}, false},
+        {5, 180, S, 179, {"Edit1=179"}, false}, // gear 5's window ends at its top speed
         {5, 81, S, 80, {"Edit1=80"}, false},
         {5, 80, S, 80, {}, false},
         {5, 0, S, 80, {}, false}, // S below gear 5's window sets its floor
@@ -75,6 +76,34 @@ TEST_F(DriverControlsTest, SpeedKeysFollowTheGearTableAndRewriteTheReadoutOnlyOn
         EXPECT_EQ(Car.Speed, c.speedAfter);
         EXPECT_EQ(form.Calls(), c.calls);
         EXPECT_EQ(RepaintRequest, c.repaintRequest ? 1 : 0);
+    }
+}
+
+// W only ever sets the request: one left by an earlier W stays until a paint takes it, whatever
+// the keys after it leave the speed at.
+TEST_F(DriverControlsTest, KeysAtOtherSpeedsLeaveAPendingRepaintRequest) {
+    struct Case {
+        std::int32_t gear;
+        std::int32_t speed;
+        std::uint16_t key;
+        std::int32_t speedAfter;
+    };
+    const Case cases[] = {
+        {1, 19, VirtualKey::W, 20},   {1, 20, VirtualKey::W, 20}, {3, 50, VirtualKey::W, 51},
+        {5, 180, VirtualKey::W, 180}, {0, 50, VirtualKey::W, 50}, {2, 30, VirtualKey::S, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gear " + std::to_string(c.gear) + " at " + std::to_string(c.speed));
+        ResetProgramState();
+        ActivateAndStartEngine();
+        PutInGear(c.gear);
+        Car.Speed = c.speed;
+        RepaintRequest = 1;
+
+        FormKeyDown(c.key);
+
+        EXPECT_EQ(Car.Speed, c.speedAfter);
+        EXPECT_EQ(RepaintRequest, 1);
     }
 }
 
@@ -147,16 +176,16 @@ TEST_F(DriverControlsTest, SteeringStopsAtBothEndsAndSetsItsLetterAgain) {
     ActivateAndStartEngine();
     ASSERT_EQ(Car.Steering, '\0');
 
-    for (std::uint16_t key :
-         {VirtualKey::D, VirtualKey::D, VirtualKey::A, VirtualKey::A, VirtualKey::A}) {
+    for (std::uint16_t key : {VirtualKey::D, VirtualKey::D, VirtualKey::A, VirtualKey::A,
+                              VirtualKey::A, VirtualKey::D}) {
         FormKeyDown(key);
     }
 
-    EXPECT_EQ(form.Calls(),
-              (Calls{"TrackBar3=2", "Label24=R", "TrackBar3=3", "Label24=R", "TrackBar3=1",
-                     "Label24=N", "TrackBar3=0", "Label24=L", "TrackBar3=-1", "Label24=L"}));
-    EXPECT_EQ(Car.Steering, 'L');
-    EXPECT_EQ(form.Position(TrackBar::TrackBar3), 0);
+    EXPECT_EQ(form.Calls(), (Calls{"TrackBar3=2", "Label24=R", "TrackBar3=3", "Label24=R",
+                                   "TrackBar3=1", "Label24=N", "TrackBar3=0", "Label24=L",
+                                   "TrackBar3=-1", "Label24=L", "TrackBar3=1", "Label24=N"}));
+    EXPECT_EQ(Car.Steering, 'N');
+    EXPECT_EQ(form.Position(TrackBar::TrackBar3), 1);
 }
 
 TEST_F(DriverControlsTest, DrivingKeysAndUnknownKeysDoNothingWithTheEngineOff) {

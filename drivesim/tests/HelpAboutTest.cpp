@@ -34,8 +34,10 @@ TEST_F(HelpAndAbout, HelpListsTheKeysLineByLineWithTheirSpaces) {
         QStringLiteral("Z ->  Заправити автомобіль"),     QString(),
         QStringLiteral("V -> Відремонтувати автомобіль"),
     };
-    EXPECT_EQ(form2->RichEdit1->toPlainText().split(QLatin1Char('\n')), expected);
-    EXPECT_FALSE(form2->RichEdit1->isEnabled());
+    const QStringList lines = form2->RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.mid(0, expected.size()), expected);
+    EXPECT_EQ(lines.value(expected.size()), QString()) << "the road events follow the keys";
+    EXPECT_TRUE(form2->RichEdit1->isReadOnly());
     EXPECT_EQ(form2->RichEdit1->geometry(), QRect(40, 16, 193, 329));
     EXPECT_EQ(form2->Caption(), QStringLiteral("Справка"));
     EXPECT_EQ(form2->size(), QSize(267, 372));

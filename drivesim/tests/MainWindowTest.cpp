@@ -166,11 +166,15 @@ TEST_F(MainWindow, TrackBarsClampWhatTheCarWritesAndReadBackTheStoredPosition) {
     }
 }
 
-TEST_F(MainWindow, MenuHasItsFourItemsWithoutShortcuts) {
+TEST_F(MainWindow, MenuHasItsItemsWithoutShortcuts) {
     TForm1& form = *form1;
     EXPECT_EQ(form.MainMenu1->actions(),
               (QList<QAction*>{form.N1->menuAction(), form.N2, form.N3}));
-    EXPECT_EQ(form.N1->actions(), (QList<QAction*>{form.N4, form.N5}));
+    const QList<QAction*> service = form.N1->actions();
+    ASSERT_EQ(service.size(), 5);
+    EXPECT_EQ(service.mid(0, 2), (QList<QAction*>{form.N4, form.N5}));
+    EXPECT_TRUE(service[2]->isSeparator());
+    EXPECT_EQ(service.mid(3), (QList<QAction*>{form.N6, form.N7}));
     struct Row {
         QAction* item;
         const char* caption;
@@ -179,7 +183,9 @@ TEST_F(MainWindow, MenuHasItsFourItemsWithoutShortcuts) {
                         {form.N4, "Заправити - Z"},
                         {form.N5, "Відремонтувати - V"},
                         {form.N2, "Справка"},
-                        {form.N3, "Про Програму"}};
+                        {form.N3, "Про Програму"},
+                        {form.N6, "Результати поїздки"},
+                        {form.N7, "Зберегти журнал…"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         EXPECT_EQ(row.item->text(), QString::fromUtf8(row.caption));

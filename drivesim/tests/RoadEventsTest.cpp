@@ -2,6 +2,8 @@
 // let ticks run while they are open and pictures that fail to load.
 #include "CarFixture.h"
 
+#include "model/RoadEvents.h"
+
 #include <cstdlib>
 
 namespace drivesim::testing {
@@ -273,6 +275,10 @@ TEST_F(JudgingTest, EachFlagIsAnAccidentOrAPassByItsRule) {
         {&Avtomobil::RedLightA, 'N', 'N', 1, "8.bmp"},
         {&Avtomobil::RedLightB, 'R', 'R', 0, nullptr},
         {&Avtomobil::RedLightB, 'R', 'R', 180, "8.bmp"},
+        // Both red lights are passed only at a standstill: slow is not enough.
+        {&Avtomobil::RedLightA, 'N', 'N', 60, "8.bmp"},
+        {&Avtomobil::RedLightB, 'R', 'R', 1, "8.bmp"},
+        {&Avtomobil::RedLightB, 'R', 'R', 60, "8.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.steering ? c.steering : '0') + "/" + c.required + " at " +
@@ -295,6 +301,88 @@ TEST_F(JudgingTest, EachFlagIsAnAccidentOrAPassByItsRule) {
                                  : Calls{good};
         EXPECT_EQ(form.Calls(), judged);
         EXPECT_EQ(Car, expected) << "judging changes nothing but the flag of a pass";
+    }
+}
+
+// What the help tells the driver to do about each event, done with the keys from where the help
+// says it works, and the traps it warns of.
+TEST_F(JudgingTest, TheHelpsReactionToEachEventPassesItAndItsTrapsDoNot) {
+    struct Case {
+        const char* name;
+        std::int32_t groupDraw, subDraw;
+        std::int32_t gear, speed;
+        std::vector<std::uint16_t> keys; // before the event, then after it
+        std::vector<std::uint16_t> reaction;
+        int ticks; // of Timer1 after the reaction
+        bool passes;
+    };
+    using K = std::vector<std::uint16_t>;
+    const auto times = [](std::uint16_t key, int n) { return K(static_cast<std::size_t>(n), key); };
+    const std::uint16_t A = VirtualKey::A, D = VirtualKey::D, S = VirtualKey::S;
+    const std::uint16_t Down = VirtualKey::Down, Space = VirtualKey::Space;
+    const Case cases[] = {
+        {"left, one A from the start", 1, 1, 3, 50, {}, {A}, 0, true},
+        {"left, two A from the right", 1, 1, 3, 50, {D}, {A, A}, 0, true},
+        {"left, one A from the right", 1, 1, 3, 50, {D}, {A}, 0, false},
+        {"right, one D", 1, 2, 3, 50, {}, {D}, 0, true},
+        {"centre, A then D from the start", 1, 3, 3, 50, {}, {A, D}, 0, true},
+        {"centre, nothing pressed yet", 1, 3, 3, 50, {}, {}, 0, false},
+        {"centre, A from the right", 1, 3, 3, 50, {D}, {A}, 0, true},
+        {"sign, S in gear 4", 2, 2, 4, 100, {}, times(S, 40), 0, true},
+        {"sign, S in gear 5 stops at 80", 2, 2, 5, 120, {}, times(S, 60), 0, false},
+        {"sign, DOWN then S",
+         2,
+         2,
+         5,
+         120,
+         {},
+         [&] {
+             K keys{Down};
+             const K s = times(S, 60);
+             keys.insert(keys.end(), s.begin(), s.end());
+             return keys;
+         }(),
+         0,
+         true},
+        {"red light, S in neutral", 2, 3, 3, 70, {}, {Down, Down, Down, S}, 0, true},
+        {"red light, neutral alone rolls on", 2, 3, 3, 70, {}, {Down, Down, Down}, 0, false},
+        {"red light, S in gear 1 down to 5, then 0", 2, 3, 1, 30, {}, times(S, 26), 0, true},
+        {"red light, S in gear 1 above 40", 2, 3, 1, 60, {}, {S}, 0, true},
+        {"red light, S in gear 2 stops at 10", 2, 4, 2, 30, {}, times(S, 40), 0, false},
+        {"red light, the handbrake over five seconds", 2, 4, 3, 70, {}, {Space}, 5, true},
+        {"red light, the handbrake over four seconds", 2, 4, 3, 70, {}, {Space}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        ActivateAndStartEngine();
+        form.Preset(TrackBar::TrackBar2, 1);
+        form.Preset(TrackBar::TrackBar3, 1); // straight, and no letter yet
+        Car.FuelGauge = 1;
+        PutInGear(c.gear);
+        Car.Speed = c.speed;
+        for (const std::uint16_t key : c.keys) {
+            FormKeyDown(key);
+        }
+        UseTime(TimeGivingDraws(c.groupDraw, c.subDraw));
+        Car.GenerateRoadEvent(20);
+        UseTime(TimeGivingDraws(0, 0));
+        ASSERT_EQ(PendingFlags().size(), 1u);
+        for (const std::uint16_t key : c.reaction) {
+            FormKeyDown(key);
+        }
+        for (int tick = 0; tick < c.ticks; ++tick) {
+            Timer1Timer();
+        }
+        form.ClearCalls();
+
+        Car.JudgeEvents(9);
+
+        EXPECT_EQ(PendingFlags().empty(), c.passes) << "at " << Car.Speed << " km/h";
+    }
+    for (const ExpectedReaction& expected : ExpectedReactions()) {
+        EXPECT_NE(expected.reaction.find(PictureOf(expected.kind)), std::string_view::npos)
+            << "each reaction names its picture";
     }
 }
 

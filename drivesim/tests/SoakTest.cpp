@@ -2,6 +2,8 @@
 // pictures that sometimes fail: the car's ranges hold after every call.
 #include "CarFixture.h"
 
+#include "model/DriveRecord.h"
+
 #include <algorithm>
 #include <array>
 #include <random>
@@ -106,6 +108,19 @@ TEST_F(SoakTest, RandomKeysAndTicksKeepGearGaugeAndSpeedInRange) {
     EXPECT_GT(emptyTanks, 0);
     const auto& memo = form.Memo1();
     EXPECT_NE(std::find(memo.begin(), memo.end(), "A-V-A-R-I-A"), memo.end());
+
+    // The drive's record counts what the car did, as its messages and log lines tell it.
+    const auto lines = [&memo](const char* line) {
+        return static_cast<std::int64_t>(std::count(memo.begin(), memo.end(), line));
+    };
+    EXPECT_EQ(Drive.TopSpeed(), topSpeed);
+    EXPECT_EQ(Drive.Passes(), passes);
+    EXPECT_EQ(Drive.Accidents(), lines("A-V-A-R-I-A"));
+    EXPECT_EQ(Drive.Refuels(), lines("Заправка здійснена успішно"));
+    EXPECT_EQ(Drive.Repairs(), lines("Машина успішно відремонтована"));
+    EXPECT_LE(Drive.SecondsMoving(), Drive.SecondsDriven());
+    EXPECT_LE(static_cast<std::int64_t>(Drive.Events().size()), Drive.EventsMet());
+    EXPECT_GT(Drive.EventsMet(), 0);
 }
 
 } // namespace

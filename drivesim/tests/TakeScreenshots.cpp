@@ -5,12 +5,18 @@
 #include "WindowFixture.h"
 
 #include "model/Avtomobil.h"
+#include "model/DriveRecord.h"
 
 #include "formkit/testing/Accessible.h"
 #include "formkit/testing/Screenshot.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace drivesim::testing {
@@ -30,6 +36,9 @@ void SaveText(const QString& text, const QString& path) {
 using Screenshots = WindowTest;
 
 TEST_F(Screenshots, OfTheThreeWindows) {
+    // The driver takes a second and a half for a key after a road picture.
+    std::int64_t now = 0;
+    SetReactionClock([&now] { return now += 750; });
     ShowMainWindow();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-rest.png")));
     SaveText(formkit::testing::AccessibleTree(form1.get()),
@@ -57,9 +66,45 @@ TEST_F(Screenshots, OfTheThreeWindows) {
     SaveText(formkit::testing::AccessibleTree(form1.get()),
              ShotPath("drivesim-120-accessible.txt"));
 
+    // The obstacle met with A, a red light run and then stopped for, and the results.
+    Press(Qt::Key_A);
+    for (int tick = 0; tick < 11; ++tick) {
+        form1->Timer2Timer();
+    }
+    UseTime(TimeGivingDraws(2, 3));
+    for (int tick = 1; tick <= 20; ++tick) {
+        form1->Timer1Timer();
+    }
+    UseTime(TimeGivingDraws(0, 0));
+    for (int tick = 0; tick < 11; ++tick) {
+        form1->Timer2Timer();
+    }
+    Press(Qt::Key_Space);
+    for (int tick = 0; tick < 9; ++tick) {
+        form1->Timer1Timer();
+        form1->Timer2Timer();
+    }
+    ProcessEvents();
+    QTimer::singleShot(0, [] {
+        QWidget* results = QApplication::activeModalWidget();
+        ASSERT_NE(results, nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(formkit::testing::SaveScreenshot(results, ShotPath("drivesim-results.png")));
+        SaveText(formkit::testing::AccessibleTree(results),
+                 ShotPath("drivesim-results-accessible.txt"));
+        results->close();
+    });
+    form1->N6->trigger();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form1.get(), ShotPath("drivesim-after.png")));
+    SetReactionClock({});
+
     form2->Show();
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2.get(), ShotPath("drivesim-help.png")));
+    form2->RichEdit1->moveCursor(QTextCursor::End);
+    ProcessEvents();
+    EXPECT_TRUE(
+        formkit::testing::SaveScreenshot(form2.get(), ShotPath("drivesim-help-events.png")));
     form2->Close();
     form3->Show();
     ProcessEvents();
