@@ -122,7 +122,9 @@ TEST_F(CityFileTest, EveryTextRoundTripsExactlyOverRandomCities) {
         const bool pointsAsText = trial % 5 == 4;
         CityFields fields{QString::fromStdString(pick()), QString::fromStdString(pick()),
                           QString::fromStdString(pick()),
-                          pointsAsText ? QStringLiteral("не число") : QString::number(points)};
+                          // The point field left empty or half typed reads as 0 points.
+                          pointsAsText ? (trial % 10 == 4 ? QString() : QStringLiteral("-"))
+                                       : QString::number(points)};
         const int side = (pointsAsText ? 0 : points) + 1;
         std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(side));
         for (auto& column : columns) {
@@ -314,6 +316,7 @@ TEST(StartCheck, RefusesWhatTheWindowRefusesWithTheSameWords) {
     const QString missing = QStringLiteral("Впевніться що всі дані введені вірно!");
     const QString cars = QStringLiteral("К-ть авто має бути від 1 до 10000");
     const QString points = QStringLiteral("К-ть можливих точок призначення має бути від 1 до 1000");
+    const QString fee = QStringLiteral("Плата за 1 км має бути від -2147483648 до 2147483647");
     struct Case {
         CityFields fields;
         bool cellEmpty;
@@ -325,7 +328,14 @@ TEST(StartCheck, RefusesWhatTheWindowRefusesWithTheSameWords) {
         {{"Taxi", "5", "2", "3"}, true, missing},
         {{"Taxi", "0", "2", "3"}, false, missing},
         {{"Taxi", "5", "2", "x"}, false, missing},
-        {{"Taxi", "5", "x", "3"}, false, {}},
+        {{"Taxi", "5", "x", "3"}, false, fee},
+        {{"Taxi", "5", "", "3"}, false, fee},
+        {{"Taxi", "5", "2.5", "3"}, false, fee},
+        {{"Taxi", "5", "1e+30", "3"}, false, fee},
+        {{"Taxi", "5", "+2", "3"}, false, fee},
+        {{"Taxi", "5", "2147483648", "3"}, false, fee},
+        {{"Taxi", "5", "-2147483648", "3"}, false, {}},
+        {{"Taxi", "5", "2.5", "1001"}, false, fee + QLatin1Char('\n') + points},
         {{"Taxi", "10001", "2", "3"}, false, cars},
         {{"Taxi", "5", "2", "2147483648"}, true, points},
         {{"Taxi", "-1", "2", "1001"}, false, cars + QLatin1Char('\n') + points},

@@ -88,8 +88,9 @@ TEST(CommandLineArguments, ARequestIsReadOrRefusedWithAReason) {
         {{"--run", "c.city.json", "--minutes", "-1"}, "--minutes"},
         {{"--run", "c.city.json", "--minutes", "1000001"}, "--minutes"},
         {{"--run", "c.city.json", "--minutes", "ten"}, "--minutes"},
+        // The file's orders and generated ones, as the window allows them together.
         {{"--run", "c.city.json", "--minutes", "1", "--orders", "o.csv", "--orders-per-hour", "5"},
-         "разом"},
+         nullptr},
         {{"--run", "c.city.json", "--minutes", "1", "--orders-per-hour", "100001"},
          "--orders-per-hour"},
         {{"--run", "c.city.json", "--minutes", "1", "--seed", "3"}, "--orders-per-hour"},

@@ -266,10 +266,10 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
         const char* message;
     };
     const Case cases[] = {
-        {"minute,from,to\n0,1,2\n0,11,3\n", "Файл замовлень, рядок 3: "},
-        {"minute,from,to\n5,1,2\n4,2,3\n", "Файл замовлень, рядок 3: "},
-        {"minute,from,to\n0,4,4\n", "Файл замовлень, рядок 2: "},
-        {"from,to\n", "Файл замовлень, рядок 1: "},
+        {"minute,from,to\n0,1,2\n0,11,3\n", "рядок 3: "},
+        {"minute,from,to\n5,1,2\n4,2,3\n", "рядок 3: "},
+        {"minute,from,to\n0,4,4\n", "рядок 2: "},
+        {"from,to\n", "рядок 1: "},
     };
     StartRun();
     const QString path = folder.filePath(QStringLiteral("bad.csv"));
@@ -279,7 +279,8 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
         WriteFile(path, c.file);
         LoadOrders(path);
         ASSERT_EQ(boxes->messages().size(), 1);
-        EXPECT_TRUE(boxes->messages()[0].startsWith(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(boxes->messages()[0].startsWith(
+            QStringLiteral("Файл замовлень \"%1\", ").arg(path) + QString::fromUtf8(c.message)))
             << boxes->messages()[0].toStdString();
     }
     Tick(6);

@@ -6,6 +6,8 @@
 #include "windows/Main_Cond.h"
 #include "windows/RunFiles.h"
 
+#include "files/OrdersFile.h"
+
 #include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
@@ -344,12 +346,11 @@ void TForm2::MnOrdersFromFileClick() {
     if (!fileName || !simulation) {
         return;
     }
-    const std::string text = ReadWholeFile(*fileName);
     std::vector<PlacedOrder> orders;
     try {
-        orders = ParseOrdersCsv(text, Fleet.GetDisp().GetCountPoint());
-    } catch (const OrdersCsvError& error) {
-        formkit::ShowMessage(this, QString::fromUtf8(error.what()));
+        orders = ReadOrdersFile(*fileName, Fleet.GetDisp().GetCountPoint());
+    } catch (const BadOrdersFile& error) {
+        formkit::ShowMessage(this, error.message());
         return;
     }
     simulation->SetSchedule(std::move(orders));
