@@ -127,8 +127,8 @@ std::optional<std::int64_t> WholeNumber(const QString& text, std::int64_t low, s
 // The seed, by the same rule, from 0 to the largest 64-bit number.
 std::optional<std::uint64_t> Seed(const QString& text) {
     const std::string digits = text.toStdString();
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
-                                       [](char c) { return c >= '0' && c <= '9'; })) {
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     std::uint64_t seed = 0;
@@ -499,9 +499,8 @@ struct StopSignal {
     const char* name;
     std::string line;
 };
-std::array<StopSignal, 3> stopSignals{{{SIGINT, "SIGINT", {}},
-                                       {SIGTERM, "SIGTERM", {}},
-                                       {SIGHUP, "SIGHUP", {}}}};
+std::array<StopSignal, 3> stopSignals{
+    {{SIGINT, "SIGINT", {}}, {SIGTERM, "SIGTERM", {}}, {SIGHUP, "SIGHUP", {}}}};
 
 void StopRun(int number) {
     formkit::RemoveTemporaryFiles();

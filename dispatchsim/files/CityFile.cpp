@@ -7,7 +7,6 @@
 #include "formkit/Error.h"
 #include "formkit/SpinEdit.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include <array>

@@ -13,7 +13,8 @@ namespace dispatchsim {
 //
 //     InputFile file(path);
 //     if (!file.IsOpen()) refuse(file.Refusal());
-//     while (const qint64 got = file.Read(buffer, size)) { if (got < 0) refuse(file.Refusal()); ... }
+//     while (const qint64 got = file.Read(buffer, size)) { if (got < 0) refuse(file.Refusal()); ...
+//     }
 class InputFile {
 public:
     explicit InputFile(const QString& path);

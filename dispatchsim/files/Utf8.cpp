@@ -67,10 +67,9 @@ QString ShownBytes(std::string_view bytes) {
         if (bad == std::string_view::npos) {
             break;
         }
-        shown += QStringLiteral("\\x") +
-                 QString::number(static_cast<unsigned char>(bytes[bad]), 16)
-                     .toUpper()
-                     .rightJustified(2, QLatin1Char('0'));
+        shown += QStringLiteral("\\x") + QString::number(static_cast<unsigned char>(bytes[bad]), 16)
+                                             .toUpper()
+                                             .rightJustified(2, QLatin1Char('0'));
         bytes.remove_prefix(bad + 1);
     }
     return shown;

@@ -44,7 +44,6 @@ private:
     int pointCount;
     OrdersCsvLimits limits;
     int lineNumber = 0;
-    bool started = false;  // the byte-order mark is looked for
     std::string unfinished; // the start of a line whose end has not come yet
     std::vector<PlacedOrder> orders;
 };
