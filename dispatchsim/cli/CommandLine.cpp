@@ -470,14 +470,16 @@ std::optional<QString> NonUtf8Refusal(int argc, char** argv) {
         }
         // The option it belongs to: --name=VALUE, or --name VALUE.
         QString option;
+        std::string_view value = argument;
         if (const std::size_t equals = argument.find('=');
             argument.starts_with("--") && equals != std::string_view::npos) {
             option = ShownBytes(argument.substr(0, equals));
+            value = argument.substr(equals + 1);
         } else if (i > 1 && std::string_view(argv[i - 1]).starts_with('-') &&
                    std::string_view(argv[i - 1]).find('=') == std::string_view::npos) {
             option = ShownBytes(argv[i - 1]);
         }
-        const QString shown = ShownBytes(argument);
+        const QString shown = ShownBytes(value);
         if (option.isEmpty()) {
             return Text("аргумент \"%1\" не в кодуванні UTF-8: програма відкриває й пише лише "
                         "файли, назви яких у UTF-8.")
