@@ -45,8 +45,8 @@ std::string ReadBytes(const std::string& path) {
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
     QDir dir(QFile::decodeName(QByteArray::fromStdString(folder)));
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         names.push_back(QFile::encodeName(name).toStdString());
     }
     return names;

@@ -213,9 +213,8 @@ TEST_F(CommandLineRun, ACityFeeThatIsNoWholeNumberIsRefusedWithTheFeesRange) {
         Write(city, QByteArray(kCity).replace("\"fee\": 2", QByteArray("\"fee\": ") + fee));
         const Printed printed = RunRequested(request(5));
         EXPECT_EQ(printed.status, RunStatus::BadInput);
-        EXPECT_EQ(printed.err,
-                  "dispatchsim: місто \"" + city.toStdString() +
-                      "\": Плата за 1 км має бути від -2147483648 до 2147483647\n");
+        EXPECT_EQ(printed.err, "dispatchsim: місто \"" + city.toStdString() +
+                                   "\": Плата за 1 км має бути від -2147483648 до 2147483647\n");
         EXPECT_TRUE(printed.out.empty());
     }
 }
@@ -269,9 +268,9 @@ TEST_F(CommandLineRun, OutputsThatNameOneFileAreRefusedNamingBothOptions) {
         }
         ASSERT_TRUE(std::holds_alternative<QString>(parsed));
         const QString refusal = std::get<QString>(parsed);
-        EXPECT_TRUE(refusal.startsWith(QStringLiteral("%1 і %2 називають той самий файл")
-                                           .arg(QString::fromUtf8(c.first),
-                                                QString::fromUtf8(c.second))))
+        EXPECT_TRUE(
+            refusal.startsWith(QStringLiteral("%1 і %2 називають той самий файл")
+                                   .arg(QString::fromUtf8(c.first), QString::fromUtf8(c.second))))
             << refusal.toStdString();
     }
     EXPECT_EQ(Contents(file("old.log")), "old\n");
@@ -279,9 +278,9 @@ TEST_F(CommandLineRun, OutputsThatNameOneFileAreRefusedNamingBothOptions) {
 
     // The program itself exits 2 and writes nothing.
     QProcess program;
-    program.start(QStringLiteral(DISPATCHSIM_PROGRAM),
-                  {"--run", city, "--minutes", "5", "--log", file("old.log"), "--stats",
-                   file("link.log")});
+    program.start(
+        QStringLiteral(DISPATCHSIM_PROGRAM),
+        {"--run", city, "--minutes", "5", "--log", file("old.log"), "--stats", file("link.log")});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_EQ(Contents(file("old.log")), "old\n");
