@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dispatchsim::testing {
@@ -292,6 +293,36 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
     LoadOrders(folder.filePath(QStringLiteral("missing.csv")));
     ASSERT_EQ(boxes->errors().size(), 1);
     EXPECT_TRUE(boxes->errors()[0].contains(QStringLiteral("missing.csv")));
+}
+
+// A FIFO would hold the window in `open` for ever, /dev/zero would be read until the memory
+// runs out: both are refused before they are opened, in the program's words, and the run goes
+// on.
+TEST_F(SimulationMenu, AnOrdersFileThatIsNoRegularFileIsRefusedAndTheRunGoesOn) {
+    const QString fifo = folder.filePath(QStringLiteral("orders.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = folder.filePath(QStringLiteral("zero.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    StartRun();
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {fifo, "іменований канал не є звичайним файлом"},
+        {zero, "символьний пристрій не є звичайним файлом"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        boxes->clear();
+        LoadOrders(c.path);
+        EXPECT_EQ(boxes->errors(), QStringList{QStringLiteral("Файл замовлень \"%1\": %2.")
+                                                   .arg(c.path, QString::fromUtf8(c.reason))});
+        EXPECT_TRUE(boxes->messages().isEmpty());
+    }
+    Tick(3);
+    EXPECT_EQ(Fleet.GetMinutesRun(), 3);
+    Order(1, 2);
+    EXPECT_EQ(Fleet.PlacedOrders().size(), 1u);
 }
 
 TEST_F(SimulationMenu, OrdersFromAFileArePlacedWhenTheClockReachesTheirMinute) {
