@@ -371,10 +371,28 @@ TEST_F(CityWindow, ALargeCitySavedWithCyrillicCellsOpensAgainAsItWas) {
             form1->Sg->SetCell(c, r, QStringLiteral("%1 км").arg(c == r ? 0 : (c * 7 + r) % 90));
         }
     }
-    const Shown before = WhatIsShown();
+    // A character across a boundary, found by the length of the name before the table.
     const QString path = PathOf(QStringLiteral("large.city.json"));
-    SaveAs(path);
-    EXPECT_GT(QFileInfo(path).size(), 6 * 65536);
+    const auto straddles = [&path] {
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (qsizetype at = 65536; at < bytes.size(); at += 65536) {
+            if ((static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int pad = 0; pad < 8; ++pad) {
+        form1->EdNazva->setText(QStringLiteral("Таксі") + QString(pad, u'!'));
+        SaveAs(path);
+        if (straddles()) {
+            break;
+        }
+    }
+    ASSERT_TRUE(straddles());
+    EXPECT_GT(QFileInfo(path).size(), 5 * 65536);
+    const Shown before = WhatIsShown();
 
     form1->SeCount->SetText(QStringLiteral("3"));
     Click(form1->BtRandom);
