@@ -1,8 +1,5 @@
 #include "files/Utf8.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace dispatchsim {
 
 namespace {
@@ -40,15 +37,6 @@ std::size_t FirstNonUtf8(std::string_view bytes) {
     const auto* const end = start + bytes.size();
     const auto* at = start;
     while (at < end) {
-        // Plain ASCII, nearly all of a city file, eight bytes at a time.
-        if (end - at >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, at, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
-                at += 8;
-                continue;
-            }
-        }
         const int length = characterLength(at, end);
         if (length == 0) {
             return static_cast<std::size_t>(at - start);
