@@ -187,11 +187,14 @@ QString SameFileRefusal(const QCommandLineParser& parser) {
             if (named[b].option < kReadOptions || !(named[a].identity == named[b].identity)) {
                 continue;
             }
-            return Text("--%1 і --%2 називають той самий файл (\"%3\" і \"%4\"): вкажіть "
-                        "різні файли.")
+            const QString first = formkit::ShownPath(named[a].path);
+            const QString second = formkit::ShownPath(named[b].path);
+            const QString names = first == second
+                                      ? QStringLiteral("\"%1\"").arg(first)
+                                      : QStringLiteral("(\"%1\" і \"%2\")").arg(first, second);
+            return Text("--%1 і --%2 називають той самий файл %3: вкажіть різні файли.")
                 .arg(QString::fromUtf8(kFileOptions[named[a].option]),
-                     QString::fromUtf8(kFileOptions[named[b].option]),
-                     formkit::ShownPath(named[a].path), formkit::ShownPath(named[b].path));
+                     QString::fromUtf8(kFileOptions[named[b].option]), names);
         }
     }
     return QString();
