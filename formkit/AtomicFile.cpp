@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace formkit {
 
@@ -83,7 +85,47 @@ QByteArray folderOf(const QByteArray& name) {
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
+// The names RemoveTemporaryFiles removes, in storage that a signal handler may read: no
+// allocation, no lock.
+constexpr int kKeptNames = 64;
+struct KeptName {
+    std::atomic<int> state{0}; // 0 free, 1 being written, 2 a name to remove
+    char name[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+KeptName keptNames[kKeptNames];
+
 } // namespace
+
+void RemoveTemporaryFiles() noexcept {
+    for (KeptName& kept : keptNames) {
+        if (kept.state.load() == 2) {
+            unlink(kept.name);
+        }
+    }
+}
+
+TemporaryName::TemporaryName(const QByteArray& name) noexcept {
+    if (name.size() >= PATH_MAX) {
+        return;
+    }
+    for (int i = 0; i < kKeptNames; ++i) {
+        int expected = 0;
+        if (keptNames[i].state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(keptNames[i].name, name.constData(), static_cast<std::size_t>(name.size()));
+            keptNames[i].name[name.size()] = '\0';
+            keptNames[i].state.store(2);
+            slot = i;
+            return;
+        }
+    }
+}
+
+TemporaryName::~TemporaryName() {
+    if (slot >= 0) {
+        keptNames[slot].state.store(0);
+    }
+}
 
 QString ShownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -138,10 +180,16 @@ AtomicFile::AtomicFile(const QString& path) : path(path), target(QFile::encodeNa
     for (int attempt = 0; descriptor < 0; ++attempt) {
         temporary = folder + "/.save-" +
                     QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        // Kept aside before the file is made: a signal in between leaves nothing behind.
+        kept.emplace(temporary);
         descriptor = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && (errno != EEXIST || attempt == 16)) {
-            temporary.clear();
-            failWith(errno);
+        if (descriptor < 0) {
+            const int error = errno;
+            kept.reset();
+            if (error != EEXIST || attempt == 16) {
+                temporary.clear();
+                failWith(error);
+            }
         }
     }
     if (exists) {
@@ -168,6 +216,7 @@ void AtomicFile::abandon() {
         unlink(temporary.constData());
         temporary.clear();
     }
+    kept.reset();
 }
 
 void AtomicFile::Write(QByteArrayView bytes) {
@@ -217,6 +266,7 @@ void AtomicFile::Commit() {
         failWith(errno);
     }
     temporary.clear();
+    kept.reset();
 }
 
 void AtomicFile::Fail(const QString& message) {

@@ -4,7 +4,31 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace formkit {
+
+// Removes every temporary file of a writer not yet committed or abandoned, and nothing else: for
+// the handler of a signal that ends the program (SIGINT, SIGTERM, SIGHUP), so that an interrupted
+// run leaves no hidden half-written file beside its outputs. Async-signal-safe: it only reads
+// names kept aside in fixed storage and calls unlink.
+void RemoveTemporaryFiles() noexcept;
+
+// A temporary file's name kept aside for RemoveTemporaryFiles while it may stand on the disk,
+// for writers that make their own temporary files. Names longer than a path can be, or more than
+// 64 at once, are not kept (Registered() is false).
+class TemporaryName {
+public:
+    explicit TemporaryName(const QByteArray& name) noexcept;
+    ~TemporaryName();
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+
+    bool Registered() const { return slot >= 0; }
+
+private:
+    int slot = -1;
+};
 
 // A file written whole or not at all. The bytes go to a temporary file beside the target,
 // unbuffered and in pieces of about 1 MB, each written in full, so that a disk that cannot take
@@ -22,7 +46,8 @@ namespace formkit {
 //     for (...) file.Write(row);
 //     file.Commit();
 //
-// A writer destroyed without Commit() (an error on the way) leaves the target untouched.
+// A writer destroyed without Commit() (an error on the way) leaves the target untouched, and so
+// does a program ended by a signal whose handler calls RemoveTemporaryFiles.
 class AtomicFile {
 public:
     // Opens the temporary file; throws Error when the target cannot be written.
@@ -55,6 +80,7 @@ private:
     QByteArray temporary;
     int descriptor = -1;
     QByteArray piece;
+    std::optional<TemporaryName> kept; // while `temporary` may stand on the disk
 };
 
 // The path as the user's platform writes it, for messages.

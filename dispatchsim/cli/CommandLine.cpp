@@ -3,11 +3,14 @@
 #include "cli/ProgressBar.h"
 #include "cli/RunInputs.h"
 #include "cli/SummaryFile.h"
+#include "files/OrdersFile.h"
 #include "files/TextFiles.h"
+#include "files/Utf8.h"
 
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
 #include "formkit/Program.h"
+#include "formkit/SpinEdit.h"
 #include "formkit/Windows1251Writer.h"
 #include "model/FleetRun.h"
 #include "model/OrderGenerator.h"
@@ -21,14 +24,23 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dispatchsim {
@@ -59,13 +71,33 @@ constexpr OptionText kOptions[] = {
     {"orders", "Замовлення з файлу CSV: minute,from,to.", "ORDERS.csv"},
     {"orders-per-hour", "Автоматичні замовлення: скільки за годину (0..100000).", "R"},
     {"seed", "Зерно автоматичних замовлень (ціле від 0).", "S"},
-    {"cars", "К-ть авто замість вказаної в місті.", "N"},
-    {"fee", "Плата за 1 км замість вказаної в місті.", "F"},
+    {"cars", "К-ть авто замість вказаної в місті (1..100000).", "N"},
+    {"fee", "Плата за 1 км замість вказаної в місті (ціле число).", "F"},
     {"log", "Записати лог (Windows-1251, CR LF), як \"Зберегти лог\".", "FILE"},
     {"stats", "Записати статистику кожної хвилини (CSV).", "FILE"},
     {"orders-out", "Записати замовлення прогону (CSV).", "FILE"},
     {"summary", "Дописати рядок підсумку до таблиці CSV.", "FILE"},
 };
+
+// The options that name a file, in the order their conflicts are told; the first two are read.
+constexpr const char* kFileOptions[] = {"run", "orders", "log", "stats", "orders-out", "summary"};
+constexpr int kReadOptions = 2;
+
+// Help and version in the program's own words, not Qt's English ones ("Displays help on
+// commandline options."); --help-all, which Qt's parser knows as well, gives the same help.
+QCommandLineOption HelpOption() {
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              Text("Показати цю довідку й вийти."));
+}
+QCommandLineOption HelpAllOption() {
+    QCommandLineOption option(QStringLiteral("help-all"), Text("Показати цю довідку й вийти."));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return option;
+}
+QCommandLineOption VersionOption() {
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                              Text("Показати версію програми й вийти."));
+}
 
 void AddOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
@@ -75,17 +107,98 @@ void AddOptions(QCommandLineParser& parser) {
         parser.addOption(QCommandLineOption(QString::fromUtf8(option.name), Text(option.help),
                                             QString::fromUtf8(option.value)));
     }
+    parser.addOption(HelpOption());
+    parser.addOption(HelpAllOption());
+    parser.addOption(VersionOption());
     parser.addPositionalArgument(QStringLiteral("FILE"), Text("Місто, яке відкрити у вікні."),
                                  QStringLiteral("[FILE]"));
 }
 
+// A number option's value as every number is read from the command line, the configuration
+// window's fields and city files: a whole number in plain decimal (an optional minus sign and
+// ASCII digits; no plus sign, spaces, fraction or exponent), from `low` to `high`.
 std::optional<std::int64_t> WholeNumber(const QString& text, std::int64_t low, std::int64_t high) {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < low || value > high) {
+    const std::optional<std::int64_t> value = formkit::TypedNumber(text);
+    if (!value || *value < low || *value > high) {
         return std::nullopt;
     }
     return value;
+}
+
+// The seed, by the same rule, from 0 to the largest 64-bit number.
+std::optional<std::uint64_t> Seed(const QString& text) {
+    const std::string digits = text.toStdString();
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+// What a file option names: the file itself when it is there (its device and inode, so that
+// links and other spellings of the same path meet), else the path it will be made at, with the
+// links to it and its folder resolved.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString path;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        return {true, status.st_dev, status.st_ino, {}};
+    }
+    QString name = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; links < 40 && QFileInfo(name).isSymLink(); ++links) {
+        name = QFileInfo(name).symLinkTarget();
+    }
+    const QFileInfo info(name);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return {false, 0, 0,
+            QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') +
+                            info.fileName())};
+}
+
+// The refusal of two file options that name one file, where one of them is written: an output
+// written over another output, or over the city or the orders it is made from.
+QString SameFileRefusal(const QCommandLineParser& parser) {
+    struct Named {
+        int option;
+        QString path;
+        FileIdentity identity;
+    };
+    std::vector<Named> named;
+    for (int i = 0; i < static_cast<int>(std::size(kFileOptions)); ++i) {
+        const QString path = parser.value(QString::fromUtf8(kFileOptions[i]));
+        if (!path.isEmpty()) {
+            named.push_back({i, path, IdentityOf(path)});
+        }
+    }
+    for (std::size_t a = 0; a < named.size(); ++a) {
+        for (std::size_t b = a + 1; b < named.size(); ++b) {
+            if (named[b].option < kReadOptions || !(named[a].identity == named[b].identity)) {
+                continue;
+            }
+            const QString first = formkit::ShownPath(named[a].path);
+            const QString second = formkit::ShownPath(named[b].path);
+            const QString names = first == second
+                                      ? QStringLiteral("\"%1\"").arg(first)
+                                      : QStringLiteral("(\"%1\" і \"%2\")").arg(first, second);
+            return Text("--%1 і --%2 називають той самий файл %3: вкажіть різні файли.")
+                .arg(QString::fromUtf8(kFileOptions[named[a].option]),
+                     QString::fromUtf8(kFileOptions[named[b].option]), names);
+        }
+    }
+    return QString();
 }
 
 QString Range(const char* option, std::int64_t low, std::int64_t high) {
@@ -192,9 +305,6 @@ std::variant<RunRequest, QString> ParseRunRequest(const QStringList& arguments) 
         return Range("--minutes", 0, kMaxMinutes);
     }
     request.minutes = *minutes;
-    if (parser.isSet(QStringLiteral("orders")) && parser.isSet(QStringLiteral("orders-per-hour"))) {
-        return Text("--orders і --orders-per-hour не можна вказати разом.");
-    }
     request.orders = parser.value(QStringLiteral("orders"));
     if (parser.isSet(QStringLiteral("orders")) && request.orders.isEmpty()) {
         return Text("Вкажіть файл замовлень: --orders ORDERS.csv.");
@@ -211,23 +321,32 @@ std::variant<RunRequest, QString> ParseRunRequest(const QStringList& arguments) 
         if (!request.ordersPerHour) {
             return Text("--seed задає зерно автоматичних замовлень: вкажіть і --orders-per-hour.");
         }
-        bool ok = false;
-        const qulonglong seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
-        if (!ok) {
+        request.seed = Seed(parser.value(QStringLiteral("seed")));
+        if (!request.seed) {
             return Text("--seed має бути цілим числом від 0 до 18446744073709551615.");
         }
-        request.seed = seed;
     }
     if (parser.isSet(QStringLiteral("cars"))) {
-        request.cars = parser.value(QStringLiteral("cars"));
+        const auto cars = WholeNumber(parser.value(QStringLiteral("cars")), 1, kMaxCommandLineCars);
+        if (!cars) {
+            return Range("--cars", 1, kMaxCommandLineCars);
+        }
+        request.cars = QString::number(*cars);
     }
     if (parser.isSet(QStringLiteral("fee"))) {
-        request.fee = parser.value(QStringLiteral("fee"));
+        const auto fee = WholeNumber(parser.value(QStringLiteral("fee")), INT_MIN, INT_MAX);
+        if (!fee) {
+            return Range("--fee", INT_MIN, INT_MAX);
+        }
+        request.fee = QString::number(*fee);
     }
     request.log = parser.value(QStringLiteral("log"));
     request.stats = parser.value(QStringLiteral("stats"));
     request.ordersOut = parser.value(QStringLiteral("orders-out"));
     request.summary = parser.value(QStringLiteral("summary"));
+    if (const QString refusal = SameFileRefusal(parser); !refusal.isEmpty()) {
+        return refusal;
+    }
     return request;
 }
 
@@ -344,20 +463,96 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
     return RunStatus::Done;
 }
 
+std::optional<QString> NonUtf8Refusal(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (FirstNonUtf8(argument) == std::string_view::npos) {
+            continue;
+        }
+        // The option it belongs to: --name=VALUE, or --name VALUE.
+        QString option;
+        std::string_view value = argument;
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
+            option = ShownBytes(argument.substr(0, equals));
+            value = argument.substr(equals + 1);
+        } else if (i > 1 && std::string_view(argv[i - 1]).starts_with('-') &&
+                   std::string_view(argv[i - 1]).find('=') == std::string_view::npos) {
+            option = ShownBytes(argv[i - 1]);
+        }
+        const QString shown = ShownBytes(value);
+        if (option.isEmpty()) {
+            return Text("аргумент \"%1\" не в кодуванні UTF-8: програма відкриває й пише лише "
+                        "файли, назви яких у UTF-8.")
+                .arg(shown);
+        }
+        return Text("значення %1 \"%2\" не в кодуванні UTF-8: програма відкриває й пише лише "
+                    "файли, назви яких у UTF-8.")
+            .arg(option, shown);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// What a signal that ends a run says, made before the handler may need it: the handler itself
+// may only write and remove.
+struct StopSignal {
+    int number;
+    const char* name;
+    std::string line;
+};
+std::array<StopSignal, 3> stopSignals{
+    {{SIGINT, "SIGINT", {}}, {SIGTERM, "SIGTERM", {}}, {SIGHUP, "SIGHUP", {}}}};
+
+void StopRun(int number) {
+    formkit::RemoveTemporaryFiles();
+    for (const StopSignal& stop : stopSignals) {
+        if (stop.number == number) {
+            (void)!::write(STDERR_FILENO, stop.line.data(), stop.line.size());
+        }
+    }
+    ::_exit(128 + number);
+}
+
+} // namespace
+
+void EndRunsOnStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopRun;
+    sigemptyset(&action.sa_mask);
+    for (const StopSignal& stop : stopSignals) {
+        sigaddset(&action.sa_mask, stop.number); // one handler at a time
+    }
+    // A progress bar on a terminal leaves the cursor at the end of its line.
+    const bool onTerminal = ::isatty(STDERR_FILENO) == 1;
+    for (StopSignal& stop : stopSignals) {
+        const QString line = Text("dispatchsim: прогін перервано сигналом %1; недописані файли "
+                                  "видалено, наявні файли не змінено.\n")
+                                 .arg(QString::fromUtf8(stop.name));
+        stop.line = ((onTerminal ? QStringLiteral("\n") : QString()) + line).toStdString();
+        ::sigaction(stop.number, &action, nullptr);
+    }
+}
+
 int RunCommandLine(int argc, char** argv) {
+    // Qt reads the arguments as UTF-8 and puts U+FFFD for any other byte: a name that is not
+    // UTF-8 would open or write another file.
+    if (const std::optional<QString> refusal = NonUtf8Refusal(argc, argv)) {
+        Print(stderr, QStringLiteral("dispatchsim: %1\n").arg(*refusal));
+        return static_cast<int>(RunStatus::BadArguments);
+    }
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dispatchsim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VS_VERSION));
     formkit::LoadQtTranslations();
     QCommandLineParser parser;
     AddOptions(parser);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
     if (parser.parse(QCoreApplication::arguments())) {
-        if (parser.isSet(help)) {
+        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
             parser.showHelp(0);
         }
-        if (parser.isSet(version)) {
+        if (parser.isSet(QStringLiteral("version"))) {
             parser.showVersion();
         }
     }
@@ -367,6 +562,7 @@ int RunCommandLine(int argc, char** argv) {
         Print(stderr, Text("Див. dispatchsim --help.\n"));
         return static_cast<int>(RunStatus::BadArguments);
     }
+    EndRunsOnStopSignals();
     try {
         return static_cast<int>(RunHeadless(std::get<RunRequest>(request), stdout, stderr,
                                             ::isatty(STDERR_FILENO) == 1));

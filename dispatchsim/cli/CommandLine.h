@@ -44,6 +44,15 @@ int RunCommandLine(int argc, char** argv);
 // The arguments (without the program's name) as a run request, or the message that refuses them.
 std::variant<RunRequest, QString> ParseRunRequest(const QStringList& arguments);
 
+// The refusal of an argument that is not UTF-8, naming its option: such a name cannot be kept as
+// given, and no other file is opened or written in its place. Nothing when all are UTF-8.
+std::optional<QString> NonUtf8Refusal(int argc, char** argv);
+
+// From now on SIGINT, SIGTERM and SIGHUP end the run: the temporary files of the outputs being
+// written are removed (the files they would replace stay as they were), one line is printed on
+// standard error and the program exits with 128 + the signal's number.
+void EndRunsOnStopSignals();
+
 // Runs a request: the summary in words goes to `out`, messages to `err`, and a progress bar to
 // `err` when `progress` is set.
 RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err, bool progress);

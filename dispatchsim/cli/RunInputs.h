@@ -1,12 +1,10 @@
 #pragma once
 
 #include "files/CityText.h"
-#include "model/PlacedOrder.h"
 
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace dispatchsim {
 
@@ -36,9 +34,5 @@ public:
 private:
     CityText city;
 };
-
-// Reads an orders file `minute,from,to` for a city of `pointCount` points; throws formkit::Error
-// naming the file, and the line where one is at fault.
-std::vector<PlacedOrder> ReadOrdersFile(const QString& path, int pointCount);
 
 } // namespace dispatchsim

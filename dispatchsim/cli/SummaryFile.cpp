@@ -141,6 +141,8 @@ bool createWithHeader(const QByteArray& name, const QString& path, std::string_v
     if (file.get() < 0) {
         throwNotWritten(path, errno);
     }
+    // Removed by a signal's handler too while it stands beside the table.
+    const formkit::TemporaryName kept(temporary);
     const std::string whole = std::string(header) + std::string(line);
     try {
         writeWhole(file.get(), whole, path);

@@ -1,11 +1,11 @@
 #include "files/CityFile.h"
 
+#include "files/InputFile.h"
+#include "files/Utf8.h"
+
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
+#include "formkit/SpinEdit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -265,33 +265,37 @@ private:
 };
 
 QByteArray readWhole(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        refuse(path, QStringLiteral("такого файлу немає"));
+    InputFile file(path);
+    if (!file.IsOpen()) {
+        refuse(path, file.Refusal());
     }
-    if (info.isDir()) {
-        refuse(path, QStringLiteral("це папка, а не файл"));
-    }
-    if (!info.isFile()) {
-        refuse(path, QStringLiteral("це не звичайний файл"));
-    }
-    if (info.size() > kMaxCityFileBytes) {
+    if (file.Size() > kMaxCityFileBytes) {
         refuse(path, QStringLiteral("файл більший за 64 МБ"));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refuse(path, info.isReadable()
-                         ? QStringLiteral("не вдалося прочитати файл (%1)").arg(file.errorString())
-                         : QStringLiteral("немає дозволу на читання"));
     }
     // At most one byte beyond the limit: a file that grew meanwhile is refused all the same.
-    QByteArray bytes = file.read(kMaxCityFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        refuse(path, QStringLiteral("не вдалося прочитати файл (%1)").arg(file.errorString()));
+    QByteArray bytes(qsizetype(std::min<std::int64_t>(file.Size(), kMaxCityFileBytes) + 1),
+                     Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > kMaxCityFileBytes) {
+                refuse(path, QStringLiteral("файл більший за 64 МБ"));
+            }
+            bytes.resize(std::min<qsizetype>(2 * size, kMaxCityFileBytes + 1));
+        }
+        const std::int64_t got = file.Read(bytes.data() + size, bytes.size() - size);
+        if (got < 0) {
+            refuse(path, file.Refusal());
+        }
+        if (got == 0) {
+            break;
+        }
+        size += qsizetype(got);
     }
-    if (bytes.size() > kMaxCityFileBytes) {
+    if (size > kMaxCityFileBytes) {
         refuse(path, QStringLiteral("файл більший за 64 МБ"));
     }
+    bytes.truncate(size);
     return bytes;
 }
 
@@ -299,34 +303,50 @@ void checkEncoding(const QString& path, const QByteArray& bytes) {
     if (bytes.isEmpty()) {
         refuse(path, QStringLiteral("файл порожній"));
     }
+    // UTF-32 LE begins as UTF-16 LE does: the longer mark first.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) {
+        refuse(path, QStringLiteral("текст у кодуванні UTF-32, а має бути в UTF-8"));
+    }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         refuse(path, QStringLiteral("текст у кодуванні UTF-16, а має бути в UTF-8"));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // In pieces: the check needs no UTF-16 copy of the whole file.
-    constexpr qsizetype kPiece = 1 << 16;
-    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
-        (void)QString(
-            decoder.decode(QByteArrayView(bytes).sliced(at, std::min(kPiece, bytes.size() - at))));
-        if (decoder.hasError()) {
-            refuse(path, QStringLiteral("текст не в кодуванні UTF-8"));
-        }
+    // The whole text at once: a character is never cut, wherever it stands.
+    if (FirstNonUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))) !=
+        std::string_view::npos) {
+        refuse(path, QStringLiteral("текст не в кодуванні UTF-8"));
     }
 }
 
 } // namespace
 
 std::optional<int> CityPointCount(const QString& pointsText) {
-    bool ok = false;
-    const int count = pointsText.toInt(&ok, 10);
-    if (!ok) {
+    // What the field holds while it is left empty or half typed.
+    if (pointsText.isEmpty() || pointsText == QStringLiteral("-")) {
         return 0;
     }
-    if (count < 0 || count > kMaxCityPoints) {
+    const std::optional<std::int64_t> count = formkit::TypedNumber(pointsText);
+    if (!count || *count < 0 || *count > kMaxCityPoints) {
         return std::nullopt;
     }
-    return count;
+    return static_cast<int>(*count);
 }
+
+namespace {
+
+// Why a point count is none a city has.
+QString pointCountFault(const QString& pointsText) {
+    if (formkit::TypedNumber(pointsText)) {
+        return QStringLiteral("кількість точок %1 поза межами від 0 до %2")
+            .arg(pointsText)
+            .arg(kMaxCityPoints);
+    }
+    return QStringLiteral("кількість точок «points» має бути цілим числом від 0 до %1, а не «%2»")
+        .arg(kMaxCityPoints)
+        .arg(pointsText);
+}
+
+} // namespace
 
 CityText ReadCityFile(const QString& path) {
     const QByteArray bytes = readWhole(path);
@@ -377,9 +397,7 @@ CityText ReadCityFile(const QString& path) {
     }
     const std::optional<int> n = CityPointCount(*reader.points);
     if (!n) {
-        refuse(path, QStringLiteral("кількість точок %1 поза межами від 0 до %2")
-                         .arg(*reader.points)
-                         .arg(kMaxCityPoints));
+        refuse(path, pointCountFault(*reader.points));
     }
     const int side = *n + 1;
     if (city.Side() != side) {
@@ -430,11 +448,8 @@ void appendField(std::string& out, const char* key, const QString& text, bool as
 void WriteCityFile(const QString& path, const CityFields& fields, const CellColumns& cells) {
     const std::optional<int> n = CityPointCount(fields.points);
     if (!n) {
-        throw formkit::Error(
-            QStringLiteral(
-                "Не вдалося записати місто \"%1\": кількість точок %2 поза межами від 0 до %3.")
-                .arg(formkit::ShownPath(path), fields.points)
-                .arg(kMaxCityPoints));
+        throw formkit::Error(QStringLiteral("Не вдалося записати місто \"%1\": %2.")
+                                 .arg(formkit::ShownPath(path), pointCountFault(fields.points)));
     }
     const int side = *n + 1;
     formkit::AtomicFile file(path);

@@ -31,14 +31,14 @@ inline constexpr const char* kCityFileSuffix = ".city.json";
 CityText ReadCityFile(const QString& path);
 
 // Writes a city through formkit::AtomicFile (all or nothing; the old file stays on failure).
-// The table's side is the point count plus one, the count read from fields.points as the point
-// field reads it (text that is no number reads as 0). Throws formkit::Error naming the file and
-// the reason, also for a point count outside 0..1000, which no city file holds.
+// The table's side is the point count plus one (see CityPointCount). Throws formkit::Error naming
+// the file and the reason, also for a point count that no city file holds.
 void WriteCityFile(const QString& path, const CityFields& fields, const CellColumns& cells);
 void WriteCityFile(const QString& path, const CityText& city);
 
-// The point count a city with this point text has, as the point field reads the text (a number
-// as QString::toInt reads it, else 0), or nothing when that count lies outside 0..1000.
+// The point count a city with this point text has: a whole number in plain decimal from 0 to
+// 1000, or 0 for the empty text and a lone "-" (the field left empty or half typed); nothing for
+// any other text, which no city file holds.
 std::optional<int> CityPointCount(const QString& pointsText);
 
 } // namespace dispatchsim

@@ -47,8 +47,9 @@ QString StartRefusal(const CityFields& fields, const AnyDataCellEmpty& anyCellEm
     const std::pair<std::optional<std::int64_t>, Range> counts[] = {
         {cars, carsRange}, {fee, kFee}, {points, pointsRange}};
     for (const auto& [value, range] : counts) {
-        // Text that is no number reads as 0: only the fee can hold it, and 0 is a fee.
-        if (value && !inRange(value, range)) {
+        // A count that is no number is missing input above; a fee that is none (empty, "2.5",
+        // "1e30") is no fee of 0 but a fee out of its range.
+        if (!inRange(value, range)) {
             refusals.append(QStringLiteral("%1 має бути від %2 до %3")
                                 .arg(QString::fromUtf8(range.caption))
                                 .arg(range.min)

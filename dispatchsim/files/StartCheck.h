@@ -21,7 +21,9 @@ using AnyDataCellEmpty = std::function<bool(int lastCell)>;
 //
 // One message for missing input: an empty name, no points or no cars (0, empty or no number), or
 // an empty data cell. Then one line per count outside its range: cars 1..10000, the fee within
-// the 32-bit range, points 1..1000. The cells are examined only for a point count in range.
+// the 32-bit range, points 1..1000; a fee that is not a whole number in plain decimal (empty,
+// "2.5", "1e+30") is outside its range too. The cells are examined only for a point count in
+// range.
 //
 // The largest counts are those of the windows' fields; a benchmark of larger cities raises them.
 struct StartLimits {

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace dispatchsim {
@@ -14,8 +13,5 @@ using TextSink = std::function<void(std::string_view)>;
 // Writes at `path` what `write` hands to its sink, whole or not at all, through the same atomic
 // save as the log (formkit::Error naming the file and the reason on a failure).
 void WriteTextFile(const QString& path, const std::function<void(const TextSink&)>& write);
-
-// The bytes of the file; formkit::Error naming the file and the reason when it cannot be read.
-std::string ReadWholeFile(const QString& path);
 
 } // namespace dispatchsim

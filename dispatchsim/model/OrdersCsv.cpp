@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kHeader = "minute,from,to";
 
 [[noreturn]] void Refuse(int line, const std::string& what) {
-    throw OrdersCsvError("Файл замовлень, рядок " + std::to_string(line) + ": " + what, line);
+    throw OrdersCsvError(line, what);
 }
 
 bool IsBlank(char c) {
@@ -27,7 +27,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // A field as the message quotes it: a wrong file may hold lines of any length, and a message
-// box shows only the start of one.
+// box shows only the start of one. A control character (a NUL above all, which would end the
+// message where it stands) is shown by its picture, U+2400 and on.
 std::string Quoted(std::string_view field) {
     constexpr std::size_t kShown = 32;
     std::size_t cut = field.size();
@@ -37,7 +38,17 @@ std::string Quoted(std::string_view field) {
             --cut; // not inside a UTF-8 character
     }
     std::string quoted(1, '"');
-    quoted.append(field.substr(0, cut));
+    for (const char c : field.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
+            quoted.append("\xE2\x90");
+            quoted.push_back(static_cast<char>(0x80 + byte));
+        } else if (byte == 0x7F) {
+            quoted.append("\xE2\x90\xA1");
+        } else {
+            quoted.push_back(c);
+        }
+    }
     if (cut < field.size())
         quoted.append("…");
     quoted.push_back('"');
@@ -64,64 +75,98 @@ void CheckPoint(int point, int pointCount, int line) {
                          std::to_string(pointCount) + ".");
 }
 
-// The next line of `text` from `at`, without its LF or CR LF; `at` moves past it.
-std::string_view NextLine(std::string_view text, std::size_t& at) {
-    const std::size_t end = text.find('\n', at);
-    std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
-    at = end == std::string_view::npos ? text.size() : end + 1;
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
-
 } // namespace
 
-std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (utf8.starts_with(kByteOrderMark))
-        utf8.remove_prefix(kByteOrderMark.size());
-    std::size_t at = 0;
-    if (utf8.empty() || NextLine(utf8, at) != kHeader)
-        Refuse(1, "першим має бути рядок \"" + std::string(kHeader) + "\".");
+OrdersCsvReader::OrdersCsvReader(int pointCount, OrdersCsvLimits limits)
+    : pointCount(pointCount), limits(limits) {}
 
-    std::vector<PlacedOrder> orders;
-    int line = 1;
-    while (at < utf8.size()) {
-        const std::string_view text = NextLine(utf8, at);
-        ++line;
-        if (Trimmed(text).empty())
-            Refuse(line, "у рядку немає замовлення.");
-        std::string_view fields[3];
-        std::size_t count = 0;
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t comma = text.find(',', from);
-            if (count == 3)
-                Refuse(line, "має бути три числа через кому: хвилина, звідки, куди.");
-            fields[count++] =
-                text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-            if (comma == std::string_view::npos)
-                break;
-            from = comma + 1;
+void OrdersCsvReader::Feed(std::string_view piece) {
+    const auto tooLong = [this] {
+        Refuse(lineNumber + 1,
+               "рядок довший за " + std::to_string(limits.maxLineBytes) + " байтів.");
+    };
+    for (;;) {
+        const std::size_t end = piece.find('\n');
+        const std::size_t length = end == std::string_view::npos ? piece.size() : end;
+        if (unfinished.size() + length > limits.maxLineBytes + 1) // a CR before the LF
+            tooLong();
+        if (end == std::string_view::npos) {
+            unfinished.append(piece);
+            return;
         }
-        if (count != 3)
-            Refuse(line, "має бути три числа через кому: хвилина, звідки, куди.");
-
-        PlacedOrder order{WholeNumber(fields[0], line), WholeNumber(fields[1], line),
-                          WholeNumber(fields[2], line)};
-        if (order.minute < 0)
-            Refuse(line, "хвилина " + std::to_string(order.minute) + " від'ємна.");
-        if (!orders.empty() && order.minute < orders.back().minute)
-            Refuse(line, "хвилина " + std::to_string(order.minute) +
-                             " раніша за хвилину попереднього рядка, " +
-                             std::to_string(orders.back().minute) + ".");
-        CheckPoint(order.from, pointCount, line);
-        CheckPoint(order.to, pointCount, line);
-        if (order.from == order.to)
-            Refuse(line, "Пункти повинні бути різні.");
-        orders.push_back(order);
+        if (unfinished.empty()) {
+            line(piece.substr(0, end));
+        } else {
+            unfinished.append(piece.substr(0, end));
+            line(unfinished);
+            unfinished.clear();
+        }
+        piece.remove_prefix(end + 1);
     }
-    return orders;
+}
+
+std::vector<PlacedOrder> OrdersCsvReader::Finish() {
+    if (!unfinished.empty() || lineNumber == 0) {
+        line(unfinished);
+        unfinished.clear();
+    }
+    return std::move(orders);
+}
+
+void OrdersCsvReader::line(std::string_view text) {
+    ++lineNumber;
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    if (text.size() > limits.maxLineBytes)
+        Refuse(lineNumber, "рядок довший за " + std::to_string(limits.maxLineBytes) + " байтів.");
+    if (lineNumber == 1) {
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        if (text != kHeader)
+            Refuse(1, "першим має бути рядок \"" + std::string(kHeader) + "\".");
+        return;
+    }
+    if (Trimmed(text).empty())
+        Refuse(lineNumber, "у рядку немає замовлення.");
+    std::string_view fields[3];
+    std::size_t count = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        if (count == 3)
+            Refuse(lineNumber, "має бути три числа через кому: хвилина, звідки, куди.");
+        fields[count++] = text.substr(from, comma == std::string_view::npos ? comma : comma - from);
+        if (comma == std::string_view::npos)
+            break;
+        from = comma + 1;
+    }
+    if (count != 3)
+        Refuse(lineNumber, "має бути три числа через кому: хвилина, звідки, куди.");
+
+    const PlacedOrder order{WholeNumber(fields[0], lineNumber), WholeNumber(fields[1], lineNumber),
+                            WholeNumber(fields[2], lineNumber)};
+    if (order.minute < 0)
+        Refuse(lineNumber, "хвилина " + std::to_string(order.minute) + " від'ємна.");
+    if (!orders.empty() && order.minute < orders.back().minute)
+        Refuse(lineNumber, "хвилина " + std::to_string(order.minute) +
+                               " раніша за хвилину попереднього рядка, " +
+                               std::to_string(orders.back().minute) + ".");
+    CheckPoint(order.from, pointCount, lineNumber);
+    CheckPoint(order.to, pointCount, lineNumber);
+    if (order.from == order.to)
+        Refuse(lineNumber, "Пункти повинні бути різні.");
+    if (orders.size() == limits.maxOrders)
+        Refuse(lineNumber, "замовлень у файлі більше за " + std::to_string(limits.maxOrders) +
+                               ", найбільше, що програма читає з одного файлу.");
+    orders.push_back(order);
+}
+
+std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount,
+                                        OrdersCsvLimits limits) {
+    OrdersCsvReader reader(pointCount, limits);
+    reader.Feed(utf8);
+    return reader.Finish();
 }
 
 void WriteOrdersCsv(std::span<const PlacedOrder> orders,

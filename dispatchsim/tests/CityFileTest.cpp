@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -122,7 +123,9 @@ TEST_F(CityFileTest, EveryTextRoundTripsExactlyOverRandomCities) {
         const bool pointsAsText = trial % 5 == 4;
         CityFields fields{QString::fromStdString(pick()), QString::fromStdString(pick()),
                           QString::fromStdString(pick()),
-                          pointsAsText ? QStringLiteral("не число") : QString::number(points)};
+                          // The point field left empty or half typed reads as 0 points.
+                          pointsAsText ? (trial % 10 == 4 ? QString() : QStringLiteral("-"))
+                                       : QString::number(points)};
         const int side = (pointsAsText ? 0 : points) + 1;
         std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(side));
         for (auto& column : columns) {
@@ -232,11 +235,38 @@ TEST_F(CityFileTest, ABadFileIsRefusedWholeWithOneMessageNamingTheFileAndTheFaul
          City(
              R"("name": "", "cars": 1, "fee": 1, "points": 2, "distances": [[0, 5, 6], [5, 0, 4]]})"),
          "у «distances» 2 рядків, а для 2 точок їх має бути 3"},
+        // The point count is told as such, whatever the table holds.
+        {"points 2^31",
+         City(R"("name": "", "cars": 1, "fee": 1, "points": 2147483648, "distances": [[0]]})"),
+         "кількість точок 2147483648 поза межами від 0 до 1000"},
+        {"points 2^32 + 1 with a table of one",
+         City(R"("name": "", "cars": 1, "fee": 1, "points": 4294967297, "distances": [[0]]})"),
+         "кількість точок 4294967297 поза межами від 0 до 1000"},
+        {"points 1e30",
+         City(R"("name": "", "cars": 1, "fee": 1, "points": 1e30, "distances": [[0]]})"),
+         "кількість точок «points» має бути цілим числом від 0 до 1000, а не «1e30»"},
+        {"points 3.0", City(R"("name": "", "cars": 1, "fee": 1, "points": 3.0,
+                 "distances": [[0,1,1,1], [1,0,1,1], [1,1,0,1], [1,1,1,0]]})"),
+         "кількість точок «points» має бути цілим числом від 0 до 1000, а не «3.0»"},
+        {"points abc", City(R"("name": "", "cars": 1, "fee": 1, "points": "abc",
+                 "distances": [[0,1,1,1], [1,0,1,1], [1,1,0,1], [1,1,1,0]]})"),
+         "кількість точок «points» має бути цілим числом від 0 до 1000, а не «abc»"},
+        {"points +3",
+         City(R"("name": "", "cars": 1, "fee": 1, "points": "+3", "distances": [[0]]})"),
+         "кількість точок «points» має бути цілим числом від 0 до 1000, а не «+3»"},
         {"empty", "", "файл порожній"},
         {"invalid UTF-8", City("\"name\": \"\xC3\x28\"}"), "текст не в кодуванні UTF-8"},
         {"a lone continuation byte", QByteArray("\x80") + valid, "текст не в кодуванні UTF-8"},
         {"UTF-16 LE", QByteArray("\xFF\xFE{\0}\0", 6), "UTF-16"},
         {"UTF-16 BE", QByteArray("\xFE\xFF\0{\0}", 6), "UTF-16"},
+        {"UTF-32 LE", QByteArray("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12),
+         "текст у кодуванні UTF-32, а має бути в UTF-8"},
+        {"UTF-32 BE", QByteArray("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12),
+         "текст у кодуванні UTF-32, а має бути в UTF-8"},
+        {"an overlong slash", City("\"name\": \"\xC0\xAF\"}"), "текст не в кодуванні UTF-8"},
+        {"a surrogate", City("\"name\": \"\xED\xA0\x80\"}"), "текст не в кодуванні UTF-8"},
+        {"beyond U+10FFFF", City("\"name\": \"\xF4\x90\x80\x80\"}"), "текст не в кодуванні UTF-8"},
+        {"a character cut at the end", valid + "\xD0", "текст не в кодуванні UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +297,32 @@ TEST_F(CityFileTest, FilesThatCannotBeReadAreRefusedBeforeTheirBytesAreRead) {
              return path;
          },
          "файл більший за 64 МБ"},
+        {"a symbolic-link loop",
+         [&] {
+             const QString a = PathOf("a.city.json");
+             EXPECT_TRUE(QFile::link(PathOf("b.city.json"), a));
+             EXPECT_TRUE(QFile::link(a, PathOf("b.city.json")));
+             return a;
+         },
+         "символьні посилання в шляху утворюють коло"},
+        {"a link to nothing",
+         [&] {
+             EXPECT_TRUE(QFile::link(PathOf("gone.city.json"), PathOf("left.city.json")));
+             return PathOf("left.city.json");
+         },
+         "символьне посилання веде до файлу, якого немає"},
+        {"a FIFO",
+         [&] {
+             EXPECT_EQ(mkfifo(QFile::encodeName(PathOf("fifo.city.json")).constData(), 0600), 0);
+             return PathOf("fifo.city.json");
+         },
+         "іменований канал не є звичайним файлом"},
+        {"/dev/zero behind a link",
+         [&] {
+             EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PathOf("zero.city.json")));
+             return PathOf("zero.city.json");
+         },
+         "символьний пристрій не є звичайним файлом"},
         // Root reads a file of any mode, but not this one.
         {"unreadable",
          [&] {
@@ -310,10 +366,41 @@ TEST_F(CityFileTest, ReadsWhatItDoesNotWriteAsTheTextsItWasGiven) {
     EXPECT_EQ(city.Cell(2, 2), "0");
 }
 
+// A character of 2, 3 or 4 bytes is read wherever it stands, also across a 64 kB boundary of the
+// file (which the check once read in pieces of that size, each on its own); a character cut short
+// is refused wherever it stands.
+TEST_F(CityFileTest, EveryCharacterIsReadWhereverItStandsAroundThe64kBBoundaries) {
+    const QByteArray head =
+        City(R"("cars": 5, "fee": 2, "points": 0, "distances": [[0]], )") + "\"name\": \"";
+    const struct {
+        const char* bytes;
+        const char* name;
+    } characters[] = {{"Ї", "2 bytes"}, {"€", "3 bytes"}, {"\xF0\x9F\x9A\x95", "4 bytes"}};
+    for (const qsizetype boundary : {qsizetype{1} << 16, qsizetype{2} << 16, qsizetype{5} << 16}) {
+        for (const auto& character : characters) {
+            const QByteArray bytes(character.bytes);
+            for (qsizetype offset = boundary - 4; offset <= boundary + 1; ++offset) {
+                SCOPED_TRACE(std::string(character.name) + " at " + std::to_string(offset));
+                const QByteArray filler(offset - head.size(), 'a');
+                const QByteArray name = filler + bytes + "z";
+                const QString path = WriteBytes("chars.city.json", head + name + "\"}");
+                EXPECT_EQ(RefusalOf(path), QStringLiteral("read"));
+                EXPECT_EQ(ReadCityFile(path).fields.name, QString::fromUtf8(name));
+                // Its first bytes alone, before an ASCII letter, are no character.
+                const QString cut = WriteBytes(
+                    "cut.city.json", head + filler + bytes.left(bytes.size() - 1) + "z\"}");
+                EXPECT_TRUE(RefusalOf(cut).endsWith(QStringLiteral("текст не в кодуванні UTF-8.")))
+                    << RefusalOf(cut).toStdString();
+            }
+        }
+    }
+}
+
 TEST(StartCheck, RefusesWhatTheWindowRefusesWithTheSameWords) {
     const QString missing = QStringLiteral("Впевніться що всі дані введені вірно!");
     const QString cars = QStringLiteral("К-ть авто має бути від 1 до 10000");
     const QString points = QStringLiteral("К-ть можливих точок призначення має бути від 1 до 1000");
+    const QString fee = QStringLiteral("Плата за 1 км має бути від -2147483648 до 2147483647");
     struct Case {
         CityFields fields;
         bool cellEmpty;
@@ -325,7 +412,14 @@ TEST(StartCheck, RefusesWhatTheWindowRefusesWithTheSameWords) {
         {{"Taxi", "5", "2", "3"}, true, missing},
         {{"Taxi", "0", "2", "3"}, false, missing},
         {{"Taxi", "5", "2", "x"}, false, missing},
-        {{"Taxi", "5", "x", "3"}, false, {}},
+        {{"Taxi", "5", "x", "3"}, false, fee},
+        {{"Taxi", "5", "", "3"}, false, fee},
+        {{"Taxi", "5", "2.5", "3"}, false, fee},
+        {{"Taxi", "5", "1e+30", "3"}, false, fee},
+        {{"Taxi", "5", "+2", "3"}, false, fee},
+        {{"Taxi", "5", "2147483648", "3"}, false, fee},
+        {{"Taxi", "5", "-2147483648", "3"}, false, {}},
+        {{"Taxi", "5", "2.5", "1001"}, false, fee + QLatin1Char('\n') + points},
         {{"Taxi", "10001", "2", "3"}, false, cars},
         {{"Taxi", "5", "2", "2147483648"}, true, points},
         {{"Taxi", "-1", "2", "1001"}, false, cars + QLatin1Char('\n') + points},

@@ -343,6 +343,64 @@ TEST_F(CityWindow, AFileNeverBypassesTheStartsChecks) {
     EXPECT_TRUE(boxes->errors()[0].contains(QStringLiteral("2.5")))
         << boxes->errors()[0].toStdString();
     EXPECT_FALSE(Fleet.isBuilt());
+    // A fee that is no whole number in range is refused with the fee's words, never run as 0.
+    if (form2->isVisible()) {
+        Click(form2->BtExit); // the run that could not be built
+    }
+    for (const char* fee : {"2.5", "1e30", "\"1e+30\"", "\"\"", "\"+2\""}) {
+        SCOPED_TRACE(fee);
+        open("fee.city.json",
+             QByteArray(R"({"format": "dispatchsim-city", "version": 1, "name": "Taxi",
+                 "cars": 2, "points": 1, "distances": [[0, 5], [5, 0]], "fee": )") +
+                 fee + "}");
+        EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral(
+                                         "Плата за 1 км має бути від -2147483648 до 2147483647")});
+        EXPECT_FALSE(form2->isVisible());
+    }
+}
+
+// A large city with Cyrillic in its cells, saved by the window and opened again: over 360 kB,
+// so that characters stand across every 64 kB boundary of the file.
+TEST_F(CityWindow, ALargeCitySavedWithCyrillicCellsOpensAgainAsItWas) {
+    ShowConfiguration();
+    Type(form1->SeCount, QStringLiteral("200"));
+    form1->Hide();
+    form1->Show();
+    for (int c = 1; c <= 201; ++c) {
+        for (int r = 1; r <= 201; ++r) {
+            form1->Sg->SetCell(c, r, QStringLiteral("%1 км").arg(c == r ? 0 : (c * 7 + r) % 90));
+        }
+    }
+    // A character across a boundary, found by the length of the name before the table.
+    const QString path = PathOf(QStringLiteral("large.city.json"));
+    const auto straddles = [&path] {
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (qsizetype at = 65536; at < bytes.size(); at += 65536) {
+            if ((static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int pad = 0; pad < 8; ++pad) {
+        form1->EdNazva->setText(QStringLiteral("Таксі") + QString(pad, u'!'));
+        SaveAs(path);
+        if (straddles()) {
+            break;
+        }
+    }
+    ASSERT_TRUE(straddles());
+    EXPECT_GT(QFileInfo(path).size(), 5 * 65536);
+    const Shown before = WhatIsShown();
+
+    form1->SeCount->SetText(QStringLiteral("3"));
+    Click(form1->BtRandom);
+    QuestionAnswer dropChanges(Answer::No);
+    Open(path);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->messages().join('\n').toStdString();
+    EXPECT_EQ(form1->CityPath(), path);
+    EXPECT_TRUE(WhatIsShown() == before);
 }
 
 TEST_F(CityWindow, RecentCitiesKeepTheLastFiveNewestFirstAndShowAGoneOneDisabled) {

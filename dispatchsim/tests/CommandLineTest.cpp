@@ -16,6 +16,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace dispatchsim {
 namespace {
@@ -92,8 +93,9 @@ TEST(CommandLineArguments, ARequestIsReadOrRefusedWithAReason) {
         {{"--run", "c.city.json", "--minutes", "-1"}, "--minutes"},
         {{"--run", "c.city.json", "--minutes", "1000001"}, "--minutes"},
         {{"--run", "c.city.json", "--minutes", "ten"}, "--minutes"},
+        // The file's orders and generated ones, as the window allows them together.
         {{"--run", "c.city.json", "--minutes", "1", "--orders", "o.csv", "--orders-per-hour", "5"},
-         "разом"},
+         nullptr},
         {{"--run", "c.city.json", "--minutes", "1", "--orders-per-hour", "100001"},
          "--orders-per-hour"},
         {{"--run", "c.city.json", "--minutes", "1", "--seed", "3"}, "--orders-per-hour"},
@@ -140,6 +142,151 @@ TEST(CommandLineArguments, ARequestIsReadOrRefusedWithAReason) {
     EXPECT_EQ(full.cars, QStringLiteral("200"));
     EXPECT_EQ(full.fee, QStringLiteral("3"));
     EXPECT_EQ(full.log + full.stats + full.ordersOut + full.summary, QStringLiteral("lsom"));
+}
+
+// One rule for every number option, the rule of the configuration window's fields and of city
+// files: a whole number in plain decimal (an optional minus sign and digits) within the option's
+// range. A plus sign, spaces, a fraction or an exponent are refused, as is the empty text.
+TEST(CommandLineArguments, EveryNumberOptionTakesAWholeNumberInPlainDecimalOrIsRefusedNamingIt) {
+    const struct {
+        const char* option;
+        const char* low;
+        const char* high;
+        const char* below; // just outside the range
+        const char* above;
+    } options[] = {
+        {"--minutes", "0", "1000000", "-1", "1000001"},
+        {"--orders-per-hour", "0", "100000", "-1", "100001"},
+        {"--seed", "0", "18446744073709551615", "-1", "18446744073709551616"},
+        {"--cars", "1", "100000", "0", "100001"},
+        {"--fee", "-2147483648", "2147483647", "-2147483649", "2147483648"},
+    };
+    const auto parse = [](const char* option, const QString& value) {
+        QStringList arguments{"--run", "c.city.json", "--minutes", "10", "--orders-per-hour", "60"};
+        arguments << QString::fromUtf8(option) << value;
+        return ParseRunRequest(arguments);
+    };
+    for (const auto& o : options) {
+        SCOPED_TRACE(o.option);
+        for (const char* good : {o.low, o.high, "07"}) {
+            SCOPED_TRACE(good);
+            const auto parsed = parse(o.option, QString::fromUtf8(good));
+            EXPECT_TRUE(std::holds_alternative<RunRequest>(parsed))
+                << std::get<QString>(parsed).toStdString();
+        }
+        for (const char* bad : {o.below, o.above, "abc", "2.5", "1e30", "1e+30", "", "+5", " 5",
+                                "5 ", "0x10", "5abc", "٥", "99999999999999999999999"}) {
+            SCOPED_TRACE(std::string("\"") + bad + "\"");
+            const auto parsed = parse(o.option, QString::fromUtf8(bad));
+            ASSERT_TRUE(std::holds_alternative<QString>(parsed));
+            EXPECT_EQ(std::get<QString>(parsed),
+                      QStringLiteral("%1 має бути цілим числом від %2 до %3.")
+                          .arg(QString::fromUtf8(o.option), QString::fromUtf8(o.low),
+                               QString::fromUtf8(o.high)));
+        }
+    }
+    const auto request = std::get<RunRequest>(parse("--fee", QStringLiteral("-7")));
+    EXPECT_EQ(request.fee, QStringLiteral("-7"));
+}
+
+// The program itself: a refused number exits 2 and names the option, whatever the city holds.
+TEST_F(CommandLineRun, ARefusedNumberExitsWith2NamingTheOption) {
+    for (const QStringList& options : {QStringList{"--cars", "abc"}, QStringList{"--fee", "2.5"},
+                                       QStringList{"--fee", ""}, QStringList{"--minutes", "+5"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        QProcess program;
+        program.start(QStringLiteral(DISPATCHSIM_PROGRAM),
+                      QStringList{"--run", city, "--minutes", "5"} + options);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 2);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(QStringLiteral("dispatchsim: %1 має бути цілим числом")
+                                       .arg(options.first().startsWith(QStringLiteral("--m"))
+                                                ? QStringLiteral("--minutes")
+                                                : options.first())))
+            << err.toStdString();
+    }
+}
+
+// A fee in a city file that is no whole number in range is refused at the start with the fee's
+// words, as a fee typed in the window is: it never runs as 0.
+TEST_F(CommandLineRun, ACityFeeThatIsNoWholeNumberIsRefusedWithTheFeesRange) {
+    for (const char* fee : {"2.5", "1e30", "\"1e+30\"", "\"\"", "\"+2\"", "4294967296"}) {
+        SCOPED_TRACE(fee);
+        Write(city, QByteArray(kCity).replace("\"fee\": 2", QByteArray("\"fee\": ") + fee));
+        const Printed printed = RunRequested(request(5));
+        EXPECT_EQ(printed.status, RunStatus::BadInput);
+        EXPECT_EQ(printed.err, "dispatchsim: місто \"" + city.toStdString() +
+                                   "\": Плата за 1 км має бути від -2147483648 до 2147483647\n");
+        EXPECT_TRUE(printed.out.empty());
+    }
+}
+
+// Two outputs that name one file, or an output that names the city or the orders, would write one
+// over the other: refused, naming both options, whichever way the file is named.
+TEST_F(CommandLineRun, OutputsThatNameOneFileAreRefusedNamingBothOptions) {
+    Write(file("orders.csv"), "minute,from,to\n");
+    Write(file("old.log"), "old\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(file("old.log"), file("link.log")));
+    ASSERT_EQ(::link(file("old.log").toLocal8Bit().constData(),
+                     file("hard.log").toLocal8Bit().constData()),
+              0);
+    ASSERT_TRUE(QFile::link(file("new.csv"), file("dangling.csv"))); // new.csv is not there yet
+    const QString base = QStringLiteral("--run %1 --minutes 5 ").arg(city);
+    const struct {
+        QString arguments;
+        const char* first; // the options named, or nullptr for a run
+        const char* second;
+    } cases[] = {
+        {"--log X --stats X", "--log", "--stats"},
+        {"--stats X --orders-out X --summary X", "--stats", "--orders-out"},
+        {"--orders-out Y --summary Y", "--orders-out", "--summary"},
+        {"--log CITY", "--run", "--log"},
+        {"--orders ORDERS --stats ORDERS", "--orders", "--stats"},
+        {"--orders ORDERS --orders-out F/sub/../orders.csv", "--orders", "--orders-out"},
+        {"--log F/old.log --stats F/link.log", "--log", "--stats"},
+        {"--log F/hard.log --summary F/old.log", "--log", "--summary"},
+        {"--stats F/dangling.csv --orders-out F/new.csv", "--stats", "--orders-out"},
+        {"--stats F/sub/../n.csv --orders-out F/./n.csv", "--stats", "--orders-out"},
+        {"--log F/a --stats F/b --orders-out F/sub/a --summary F/c", nullptr, nullptr},
+        {"--orders ORDERS --log F/orders.log", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.toStdString());
+        QStringList arguments = (base + c.arguments).split(QLatin1Char(' '));
+        for (QString& argument : arguments) {
+            argument.replace(QStringLiteral("CITY"), city)
+                .replace(QStringLiteral("ORDERS"), file("orders.csv"))
+                .replace(QStringLiteral("F/"), folder.path() + QLatin1Char('/'));
+            if (argument == QStringLiteral("X") || argument == QStringLiteral("Y")) {
+                argument = file(argument == QStringLiteral("X") ? "x.csv" : "old.log");
+            }
+        }
+        const auto parsed = ParseRunRequest(arguments);
+        if (c.first == nullptr) {
+            EXPECT_TRUE(std::holds_alternative<RunRequest>(parsed))
+                << std::get<QString>(parsed).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<QString>(parsed));
+        const QString refusal = std::get<QString>(parsed);
+        EXPECT_TRUE(
+            refusal.startsWith(QStringLiteral("%1 і %2 називають той самий файл")
+                                   .arg(QString::fromUtf8(c.first), QString::fromUtf8(c.second))))
+            << refusal.toStdString();
+    }
+    EXPECT_EQ(Contents(file("old.log")), "old\n");
+    EXPECT_FALSE(QFile::exists(file("new.csv")));
+
+    // The program itself exits 2 and writes nothing.
+    QProcess program;
+    program.start(
+        QStringLiteral(DISPATCHSIM_PROGRAM),
+        {"--run", city, "--minutes", "5", "--log", file("old.log"), "--stats", file("link.log")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(Contents(file("old.log")), "old\n");
 }
 
 TEST_F(CommandLineRun, WritesEveryOutputAndTheSameOrdersReplayTheSameRun) {
@@ -360,6 +507,8 @@ TEST_F(CommandLineRun, TheProgramRunsWithoutADisplayAndExitsWithItsStatus) {
     } cases[] = {
         {{"--run", city, "--minutes", "60", "--summary", file("s.csv")}, 0, "Сума виручки"},
         {{"--help"}, 0, "--orders-per-hour"},
+        {{"--help-all"}, 0, "--orders-per-hour"},
+        {{"-h"}, 0, "--orders-per-hour"},
         {{"--version"}, 0, "dispatchsim"},
         {{"--run", city}, 2, "--minutes"},
         {{"--run", file("none.city.json"), "--minutes", "1"}, 3, "none.city.json"},
@@ -376,6 +525,33 @@ TEST_F(CommandLineRun, TheProgramRunsWithoutADisplayAndExitsWithItsStatus) {
         const QString printed =
             QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
         EXPECT_TRUE(printed.contains(QString::fromUtf8(c.printed))) << printed.toStdString();
+    }
+}
+
+// Help and version speak as the rest of the program: none of Qt's own English lines.
+TEST(CommandLineProgram, HelpAndVersionSayEverythingInUkrainian) {
+    for (const char* option : {"--help", "--help-all", "-h", "--version", "-v"}) {
+        SCOPED_TRACE(option);
+        QProcess program;
+        program.start(QStringLiteral(DISPATCHSIM_PROGRAM), {QString::fromUtf8(option)});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString printed =
+            QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        for (const char* english : {"Displays", "help on", "commandline", "version information",
+                                    "Usage", "Options", "Arguments", "Unknown"}) {
+            EXPECT_FALSE(printed.contains(QString::fromUtf8(english), Qt::CaseInsensitive))
+                << english << " in\n"
+                << printed.toStdString();
+        }
+        if (std::string_view(option).starts_with("-h") || std::string_view(option) == "--help" ||
+            std::string_view(option) == "--help-all") {
+            EXPECT_TRUE(printed.contains(QStringLiteral("-h, --help")));
+            EXPECT_TRUE(printed.contains(QStringLiteral("Показати цю довідку й вийти.")));
+            EXPECT_TRUE(printed.contains(QStringLiteral("Показати версію програми й вийти.")));
+        } else {
+            EXPECT_TRUE(printed.startsWith(QStringLiteral("dispatchsim ")));
+        }
     }
 }
 

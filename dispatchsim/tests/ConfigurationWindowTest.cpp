@@ -220,6 +220,10 @@ TEST_F(ConfigurationWindow, TypedCountsStayAsTypedAndTheStartRefusesThoseOutOfRa
         {"99999999999999999999", "2", "10", cars},
         {"5", "2147483648", "10", fee},
         {"5", "-2147483649", "10", fee},
+        // A fee that is no number is none, not a fee of 0.
+        {"5", "", "10", fee},
+        {"5", "-", "10", fee},
+        {"5", "", "1001", fee + QLatin1Char('\n') + points},
         {"5", "2", "-5", points},
         {"5", "2", "1001", points},
         {"5", "2", "2147483648", points},

@@ -82,6 +82,11 @@ TEST(OrdersCsv, AFileWithABadLineIsRefusedNamingTheLine) {
          "Файл замовлень, рядок 2: має бути три числа через кому: хвилина, звідки, куди."},
         {"too few fields", "minute,from,to\n0,1\n", 2,
          "Файл замовлень, рядок 2: має бути три числа через кому: хвилина, звідки, куди."},
+        // A control character is shown by its picture: a NUL would end the message there.
+        {"a NUL in a field", std::string("minute,from,to\n1,\0x,2\n", 23), 2,
+         "Файл замовлень, рядок 2: \"␀x\" не є цілим числом."},
+        {"a bell and a delete", "minute,from,to\n1,2,\a3\x7F\n", 2,
+         "Файл замовлень, рядок 2: \"␇3␡\" не є цілим числом."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +98,73 @@ TEST(OrdersCsv, AFileWithABadLineIsRefusedNamingTheLine) {
             EXPECT_EQ(error.what(), c.message);
         }
     }
+}
+
+// A file handed over in pieces cut anywhere reads as the whole text does, refusals included.
+TEST(OrdersCsv, PiecesCutAnywhereReadAsTheWholeText) {
+    const std::string text = "\xEF\xBB\xBFminute,from,to\r\n0,1,2\r\n0,3,1\n7, 2 ,3\r\n9,1,2";
+    const std::vector<PlacedOrder> expected = ParseOrdersCsv(text, 3);
+    ASSERT_EQ(expected.size(), 4u);
+    for (std::size_t size = 1; size <= text.size(); ++size) {
+        SCOPED_TRACE("pieces of " + std::to_string(size));
+        OrdersCsvReader reader(3);
+        for (std::size_t at = 0; at < text.size(); at += size) {
+            reader.Feed(std::string_view(text).substr(at, size));
+        }
+        EXPECT_EQ(reader.Finish(), expected);
+    }
+    const std::string bad = "minute,from,to\r\n0,1,2\r\n5,3,3\r\n";
+    for (std::size_t size = 1; size <= bad.size(); ++size) {
+        SCOPED_TRACE("pieces of " + std::to_string(size));
+        try {
+            OrdersCsvReader reader(3);
+            for (std::size_t at = 0; at < bad.size(); at += size) {
+                reader.Feed(std::string_view(bad).substr(at, size));
+            }
+            reader.Finish();
+            ADD_FAILURE() << "accepted";
+        } catch (const OrdersCsvError& error) {
+            EXPECT_EQ(error.line(), 3);
+            EXPECT_EQ(error.reason(), "Пункти повинні бути різні.");
+        }
+    }
+}
+
+// What a file may hold is bounded: a number of orders and a line's length no study comes near,
+// so that no file takes all the memory. Each limit is said with its number.
+TEST(OrdersCsv, NoFileIsReadBeyondItsLimits) {
+    const auto refusal = [](const std::string& text, OrdersCsvLimits limits) -> std::string {
+        try {
+            OrdersCsvReader reader(3, limits);
+            reader.Feed(text);
+            reader.Finish();
+        } catch (const OrdersCsvError& error) {
+            return error.what();
+        }
+        return "read";
+    };
+    const std::string three = "minute,from,to\n0,1,2\n0,2,3\n1,3,1\n";
+    EXPECT_EQ(refusal(three, {3, 64}), "read");
+    EXPECT_EQ(refusal(three + "2,1,2\n", {3, 64}),
+              "Файл замовлень, рядок 5: замовлень у файлі більше за 3, найбільше, що програма "
+              "читає з одного файлу.");
+    const std::string line64 = "0,1," + std::string(59, ' ') + "2"; // 64 bytes
+    EXPECT_EQ(refusal("minute,from,to\r\n" + line64 + "\r\n", {3, 64}), "read");
+    EXPECT_EQ(refusal("minute,from,to\r\n" + line64 + " \r\n", {3, 64}),
+              "Файл замовлень, рядок 2: рядок довший за 64 байтів.");
+    // A line without an end is refused once it is too long, however much more would come.
+    OrdersCsvReader endless(3, {3, 64});
+    endless.Feed("minute,from,to\n");
+    try {
+        for (int i = 0; i < 1000; ++i) {
+            endless.Feed(std::string(16, '\0'));
+        }
+        ADD_FAILURE() << "no end";
+    } catch (const OrdersCsvError& error) {
+        EXPECT_EQ(error.line(), 2);
+    }
+    EXPECT_EQ(OrdersCsvLimits{}.maxOrders, 100'000'000u);
+    EXPECT_EQ(OrdersCsvLimits{}.maxLineBytes, 1u << 20);
 }
 
 TEST(OrdersCsv, WrittenOrdersReadBackTheSame) {

@@ -36,6 +36,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dispatchsim::testing {
@@ -271,10 +272,10 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
         const char* message;
     };
     const Case cases[] = {
-        {"minute,from,to\n0,1,2\n0,11,3\n", "Файл замовлень, рядок 3: "},
-        {"minute,from,to\n5,1,2\n4,2,3\n", "Файл замовлень, рядок 3: "},
-        {"minute,from,to\n0,4,4\n", "Файл замовлень, рядок 2: "},
-        {"from,to\n", "Файл замовлень, рядок 1: "},
+        {"minute,from,to\n0,1,2\n0,11,3\n", "рядок 3: "},
+        {"minute,from,to\n5,1,2\n4,2,3\n", "рядок 3: "},
+        {"minute,from,to\n0,4,4\n", "рядок 2: "},
+        {"from,to\n", "рядок 1: "},
     };
     StartRun();
     const QString path = folder.filePath(QStringLiteral("bad.csv"));
@@ -284,7 +285,8 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
         WriteFile(path, c.file);
         LoadOrders(path);
         ASSERT_EQ(boxes->messages().size(), 1);
-        EXPECT_TRUE(boxes->messages()[0].startsWith(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(boxes->messages()[0].startsWith(
+            QStringLiteral("Файл замовлень \"%1\", ").arg(path) + QString::fromUtf8(c.message)))
             << boxes->messages()[0].toStdString();
     }
     Tick(6);
@@ -296,6 +298,36 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
     LoadOrders(folder.filePath(QStringLiteral("missing.csv")));
     ASSERT_EQ(boxes->errors().size(), 1);
     EXPECT_TRUE(boxes->errors()[0].contains(QStringLiteral("missing.csv")));
+}
+
+// A FIFO would hold the window in `open` for ever, /dev/zero would be read until the memory
+// runs out: both are refused before they are opened, in the program's words, and the run goes
+// on.
+TEST_F(SimulationMenu, AnOrdersFileThatIsNoRegularFileIsRefusedAndTheRunGoesOn) {
+    const QString fifo = folder.filePath(QStringLiteral("orders.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = folder.filePath(QStringLiteral("zero.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    StartRun();
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {fifo, "іменований канал не є звичайним файлом"},
+        {zero, "символьний пристрій не є звичайним файлом"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        boxes->clear();
+        LoadOrders(c.path);
+        EXPECT_EQ(boxes->errors(), QStringList{QStringLiteral("Файл замовлень \"%1\": %2.")
+                                                   .arg(c.path, QString::fromUtf8(c.reason))});
+        EXPECT_TRUE(boxes->messages().isEmpty());
+    }
+    Tick(3);
+    EXPECT_EQ(Fleet.GetMinutesRun(), 3);
+    Order(1, 2);
+    EXPECT_EQ(Fleet.PlacedOrders().size(), 1u);
 }
 
 TEST_F(SimulationMenu, OrdersFromAFileArePlacedWhenTheClockReachesTheirMinute) {

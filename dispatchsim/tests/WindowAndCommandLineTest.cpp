@@ -355,5 +355,73 @@ TEST_F(WindowAndCommandLine, AutomaticOrdersGiveTheSameRunInTheWindowAndOnTheCom
     }
 }
 
+// The orders of a file and generated ones together: in each minute the file's first, then the
+// generated ones, in the window as on the command line.
+TEST_F(WindowAndCommandLine, OrdersFromAFileAndGeneratedOnesGiveTheSameLogBothWays) {
+    constexpr int kPoints = 12;
+    constexpr int kMinutes = 240;
+    constexpr int kPerHour = 300;
+    constexpr std::uint64_t kSeed = 9;
+    ShowConfiguration();
+    Type(form1->SeCount, QString::number(kPoints));
+    Type(form1->SeCountAvto, QStringLiteral("4"));
+    Click(form1->BtRandom);
+    {
+        SaveDialogAnswer answer(file("city.city.json"));
+        form1->MnSaveAs->trigger();
+    }
+    // From minute 1: the file is loaded into a run whose minute 0 has been confirmed.
+    QByteArray orders = OrdersFile(kPoints, kMinutes);
+    orders.replace("\n0,", "\n1,");
+    QFile ordersFile(file("orders.csv"));
+    ASSERT_TRUE(ordersFile.open(QIODevice::WriteOnly));
+    ordersFile.write(orders);
+    ordersFile.close();
+
+    form2->SetWallClock([now = std::int64_t{0}]() mutable { return now++; });
+    // Automatic orders are the window's setting, kept for the next run, which draws them from
+    // its start as the command line does.
+    Click(form1->BtRun);
+    QTimer::singleShot(0, form2.get(), [this] {
+        AutoOrdersDialog* dialog = form2->AutoOrdersForm.get();
+        Type(dialog->SePerHour, QString::number(kPerHour));
+        Type(dialog->SeSeed, QString::number(kSeed));
+        Click(dialog->BtOk);
+    });
+    form2->MnAutoOrders->trigger();
+    Click(form2->BtExit);
+    Click(form1->BtRun);
+    {
+        formkit::testing::OpenDialogAnswer answer(file("orders.csv"));
+        form2->MnOrdersFromFile->trigger();
+    }
+    form2->MnSpeed.back()->trigger(); // "Якнайшвидше"
+    form2->Timer->SetInterval(0);
+    while (Fleet.GetMinutesRun() < kMinutes) {
+        Tick();
+    }
+    ASSERT_EQ(Fleet.GetMinutesRun(), kMinutes);
+    {
+        SaveDialogAnswer answer(file("window.log"));
+        Click(form2->BtSave);
+    }
+    EXPECT_TRUE(boxes->boxes().empty());
+
+    const auto parsed = ParseRunRequest({"--run", file("city.city.json"), "--minutes",
+                                         QString::number(kMinutes), "--orders", file("orders.csv"),
+                                         "--orders-per-hour", QString::number(kPerHour), "--seed",
+                                         QString::number(kSeed), "--log", file("command.log")});
+    ASSERT_TRUE(std::holds_alternative<RunRequest>(parsed))
+        << std::get<QString>(parsed).toStdString();
+    std::FILE* quiet = std::tmpfile();
+    ASSERT_EQ(RunHeadless(std::get<RunRequest>(parsed), quiet, quiet, false), RunStatus::Done);
+    std::fclose(quiet);
+
+    const QByteArray log = FileBytes(file("window.log"));
+    // A line at least for each order of the file and each of the about 1200 generated.
+    EXPECT_GT(log.count("\r\n"), orders.count('\n') + kPerHour * 3);
+    EXPECT_EQ(FileBytes(file("command.log")), log);
+}
+
 } // namespace
 } // namespace dispatchsim::testing

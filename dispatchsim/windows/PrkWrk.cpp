@@ -7,6 +7,8 @@
 #include "windows/RunFiles.h"
 #include "windows/RunSummaryDialog.h"
 
+#include "files/OrdersFile.h"
+
 #include "formkit/Accessibility.h"
 #include "formkit/AtomicFile.h"
 #include "formkit/Boundary.h"
@@ -444,12 +446,11 @@ void TForm2::MnOrdersFromFileClick() {
         if (!fileName || !simulation) {
             return;
         }
-        const std::string text = ReadWholeFile(*fileName);
         std::vector<PlacedOrder> orders;
         try {
-            orders = ParseOrdersCsv(text, Fleet.GetDisp().GetCountPoint());
-        } catch (const OrdersCsvError& error) {
-            formkit::ShowMessage(this, QString::fromUtf8(error.what()));
+            orders = ReadOrdersFile(*fileName, Fleet.GetDisp().GetCountPoint());
+        } catch (const BadOrdersFile& error) {
+            formkit::ShowMessage(this, error.message());
             return;
         }
         const std::size_t skipped = simulation->SetSchedule(std::move(orders));

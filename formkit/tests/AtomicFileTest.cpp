@@ -242,3 +242,69 @@ TEST(AtomicFile, ANameTooLongForTheFileSystemSaysSoAndWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+QStringList temporaryFilesIn(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".save-*.tmp")},
+                                  QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// What a signal handler calls before the program ends: the temporary files of the writers open
+// at that moment go, the files they would replace and every other file stay.
+TEST(AtomicFile, RemovingTheTemporaryFilesTakesThoseOfOpenWritersAndNothingElse) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = folder.filePath(QStringLiteral("run.log"));
+    const QString stats = folder.filePath(QStringLiteral("stats.csv"));
+    const QString other = folder.filePath(QStringLiteral(".save-not-ours.tmp"));
+    for (const QString& path : {log, stats, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old\n");
+    }
+    {
+        formkit::AtomicFile done(folder.filePath(QStringLiteral("done.csv")));
+        done.Write("done\n");
+        done.Commit();
+    }
+    formkit::AtomicFile first(log);
+    formkit::AtomicFile second(stats);
+    first.Write(QByteArray(3 << 20, 'x')); // several pieces on the disk already
+    second.Write("half");
+    ASSERT_EQ(temporaryFilesIn(folder.path()).size(), 3);
+
+    formkit::RemoveTemporaryFiles();
+    EXPECT_EQ(temporaryFilesIn(folder.path()), QStringList{QStringLiteral(".save-not-ours.tmp")});
+    EXPECT_EQ(contentsOf(log), "old\n");
+    EXPECT_EQ(contentsOf(stats), "old\n");
+    EXPECT_EQ(contentsOf(other), "old\n");
+    EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("done.csv"))), "done\n");
+}
+
+TEST(AtomicFile, AWriterThatIsDoneKeepsNoNameAside) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // More writers one after another than names are kept at once: each gives its name back.
+    for (int i = 0; i < 100; ++i) {
+        const QString path = folder.filePath(QStringLiteral("f%1").arg(i % 3));
+        if (i % 2 == 0) {
+            EXPECT_EQ(saveError(path), QString());
+        } else {
+            formkit::AtomicFile abandoned(path);
+            abandoned.Write("never\n");
+        }
+    }
+    formkit::AtomicFile open(folder.filePath(QStringLiteral("open")));
+    const QByteArray name = QFile::encodeName(folder.filePath(QStringLiteral("kept.tmp")));
+    const formkit::TemporaryName kept(name);
+    EXPECT_TRUE(kept.Registered());
+    QFile made(folder.filePath(QStringLiteral("kept.tmp")));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    formkit::RemoveTemporaryFiles();
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("kept.tmp"))));
+    EXPECT_TRUE(temporaryFilesIn(folder.path()).isEmpty());
+}
