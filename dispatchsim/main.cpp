@@ -14,14 +14,14 @@ int main(int argc, char** argv) {
         return dispatchsim::RunCommandLine(argc, argv);
     }
     // Form1 first: it is the main window, shown at start; Form2 stays hidden until a run starts.
-    return formkit::runProgram(argc, argv, "dispatchsim", dispatchsim::DrawProgramIcon, [] {
+    return formkit::runProgram(argc, argv, "dispatchsim", dispatchsim::DrawProgramIcon, [argv] {
         dispatchsim::Form1 = formkit::CreateForm<dispatchsim::TForm1>();
         dispatchsim::Form2 = formkit::CreateForm<dispatchsim::TForm2>();
         // `dispatchsim FILE` opens a city; a bad one is refused with its message and the window
-        // starts empty, as without a file.
-        const QStringList arguments = QCoreApplication::arguments();
-        if (arguments.size() > 1) {
-            dispatchsim::Form1->OpenCity(arguments.at(1));
+        // starts empty, as without a file. The application has taken its own options out of
+        // argv, which now holds what arguments() holds, as the bytes given.
+        if (QCoreApplication::arguments().size() > 1) {
+            dispatchsim::Form1->OpenCityNamed(argv[1]);
         }
     });
 }

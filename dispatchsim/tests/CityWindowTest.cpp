@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -314,6 +315,43 @@ TEST_F(CityWindow, ABadFileLeavesTheWindowAsItWas) {
         QStringLiteral("Не вдалося відкрити місто \"%1\"").arg(bad.fileName())));
     EXPECT_EQ(WhatIsShown(), before);
     EXPECT_EQ(form1->CityPath(), good) << "the open file stays the open file";
+}
+
+// `dispatchsim FILE`: the name as the bytes given. One that is not UTF-8 is refused in words, and
+// no other file (the name with U+FFFD for its other bytes) is looked for.
+TEST_F(CityWindow, ACityNamedOnTheCommandLineOpensByItsBytesOrIsRefusedInWords) {
+    const QString good = SaveExampleCity("good.city.json");
+    QFile saved(good);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray city = saved.readAll();
+    TypeCell(2, 2, QStringLiteral("x"));
+    const Shown before = WhatIsShown();
+    const std::string folder = QFile::encodeName(QFileInfo(good).absolutePath()).toStdString();
+    const std::string notUtf8 = folder + "/\xff.city.json";
+    const std::string replaced = folder + "/\xef\xbf\xbd.city.json"; // what Qt would look for
+    for (const std::string& name : {notUtf8, replaced}) {
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(city.constData(), 1, static_cast<std::size_t>(city.size()), file);
+        std::fclose(file);
+    }
+    QuestionAnswer question(Answer::No);
+    EXPECT_FALSE(form1->OpenCityNamed(notUtf8));
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(
+        boxes->messages()[0],
+        QStringLiteral("Не вдалося відкрити місто \"%1/\\xFF.city.json\": назва файлу не в "
+                       "кодуванні UTF-8, а програма відкриває лише файли, назви яких у UTF-8.")
+            .arg(QString::fromStdString(folder)));
+    EXPECT_EQ(WhatIsShown(), before);
+    EXPECT_EQ(form1->CityPath(), good);
+    boxes->clear();
+    EXPECT_TRUE(form1->OpenCityNamed(QFile::encodeName(good).toStdString()));
+    EXPECT_TRUE(boxes->messages().isEmpty());
+    EXPECT_EQ(form1->CityPath(), good);
+    for (const std::string& name : {notUtf8, replaced}) {
+        std::remove(name.c_str());
+    }
 }
 
 TEST_F(CityWindow, AFileNeverBypassesTheStartsChecks) {

@@ -6,6 +6,7 @@
 
 #include "files/CityFile.h"
 #include "files/StartCheck.h"
+#include "files/Utf8.h"
 #include "formkit/AtomicFile.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
@@ -345,6 +346,18 @@ bool TForm1::OpenCity(const QString& path) {
     noteRecent(opened);
     formkit::NoteSaved(opened); // the next dialog opens where the city came from
     return true;
+}
+
+bool TForm1::OpenCityNamed(std::string_view name) {
+    if (FirstNonUtf8(name) != std::string_view::npos) {
+        formkit::ShowMessage(this,
+                             QStringLiteral("Не вдалося відкрити місто \"%1\": назва файлу не "
+                                            "в кодуванні UTF-8, а програма відкриває лише "
+                                            "файли, назви яких у UTF-8.")
+                                 .arg(ShownBytes(name)));
+        return false;
+    }
+    return OpenCity(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 bool TForm1::saveCity(const QString& path) {

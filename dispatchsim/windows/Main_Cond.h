@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -53,6 +55,9 @@ public:
     // the window keeps what it showed. Unsaved changes to the open file are asked about first.
     // Returns whether the city was opened.
     bool OpenCity(const QString& path);
+    // OpenCity for a name given as bytes (the program's argument): a name that is not UTF-8 is
+    // refused in words, since Qt would turn its other bytes into U+FFFD and look for another file.
+    bool OpenCityNamed(std::string_view name);
     // The open city file, or empty.
     const QString& CityPath() const { return cityPath; }
     // The fields' texts as they stand.
