@@ -2,6 +2,8 @@
 // program: names that are not UTF-8, orders files that are no regular files, and a run ended by a
 // signal. The program is started with exactly the bytes of its arguments (QProcess would pass
 // them through a QString).
+#include "formkit/testing/AddressSpace.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -71,8 +73,7 @@ public:
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(outFd, STDOUT_FILENO);
             ::dup2(errFd, STDERR_FILENO);
-            const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
-            ::setrlimit(RLIMIT_AS, &memory);
+            formkit::testing::LimitAddressSpace(rlim_t{2} << 30);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }

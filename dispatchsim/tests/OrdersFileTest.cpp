@@ -1,6 +1,7 @@
 // The orders file as the window and the command line read it: only a regular file is opened,
 // what is read is bounded, and every refusal names the file once, in Ukrainian.
 #include "files/OrdersFile.h"
+#include "formkit/testing/AddressSpace.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,7 @@ std::string ReadInChild(const QString& path, OrdersCsvLimits limits = {}) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         ::alarm(30);
-        const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
-        ::setrlimit(RLIMIT_AS, &memory);
+        formkit::testing::LimitAddressSpace(rlim_t{1} << 30);
         std::string outcome;
         try {
             outcome = "read " + std::to_string(ReadOrdersFile(path, 3, limits).size());
