@@ -90,14 +90,12 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
                                                  ShotPath("dispatchsim-chart-day.png")));
-    // The waiting time on its own scale, the other lines hidden from the legend.
+    // The waiting time alone in its panel: the minute's mean hidden from the legend.
     ChartWindow& chart = *form2->Chart;
-    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
-                                         ChartWindow::OrdersDone, ChartWindow::Revenue}) {
-        chart.ShowLine(line, false);
-    }
+    chart.ShowLine(ChartWindow::MeanWaitOfMinute, false);
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(&chart, ShotPath("dispatchsim-chart-wait.png")));
+    chart.ShowLine(ChartWindow::MeanWaitOfMinute, true);
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation-day.png")));
 

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -398,6 +399,9 @@ void TForm2::ConfirmDueNow() {
 }
 
 void TForm2::StartAutoOrders() {
+    Chart->SetRunName(ChartRunName(Form1->EdNazva->text(), Form1->CityPath(),
+                                   Fleet.GetDisp().GetCountAvto(), Fleet.GetDisp().GetCountPoint(),
+                                   autoOrders.perHour, autoOrders.seed));
     if (autoOrders.perHour == 0) {
         simulation->SetGenerator(std::nullopt);
         return;
