@@ -108,6 +108,33 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     form2->MnSimulation->hide();
 }
 
+// The student's city: 200 points, 3,000 orders an hour, a fleet just big enough, for a week.
+TEST_F(Screenshots, OfTheChartAfterASimulatedWeek) {
+    ShowConfiguration();
+    Type(form1->SeCountAvto, QStringLiteral("1000"));
+    Type(form1->SeCount, QStringLiteral("200"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    QTimer::singleShot(0, form2.get(), [this] {
+        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+        Type(dialog.SePerHour, QStringLiteral("3000"));
+        Type(dialog.SeSeed, QStringLiteral("2026"));
+        Click(dialog.BtOk);
+    });
+    form2->MnAutoOrders->trigger();
+    form2->MnChart->trigger();
+    for (int day = 0; day < 7; ++day) {
+        Tick(24 * 60);
+        form2->BtClearClick(); // a week's log is not what this looks at
+    }
+    ProcessEvents();
+    form2->Chart->Follow();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
+                                                 ShotPath("dispatchsim-chart-week.png")));
+}
+
 TEST_F(Screenshots, OfTheMenuTheHelpWindowAndTheAboutBox) {
     ShowConfiguration();
     Click(form1->BtRandom);

@@ -137,7 +137,9 @@ double HourStep(double hours) {
             return step;
         }
     }
-    return 24 * RoundStep(hours / 24, 1);
+    // Days: each of them up to eight (a week ends on its last day), then 2, 5, 10 … days.
+    const double days = hours / 24;
+    return 24 * (days <= 8 ? 1 : RoundStep(days, 1));
 }
 
 // Shows 0 to the first grid line at or above `highest`. The axis is changed only when its end
@@ -201,7 +203,7 @@ ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
     Panels = new QWidget(this);
     Panels->setObjectName(QStringLiteral("Panels"));
     Panels->setAutoFillBackground(true);
-    Panels->setBackgroundRole(QPalette::Base);
+    Panels->setBackgroundRole(QPalette::Window);
     RunTitle = new QLabel(Panels);
     RunTitle->setObjectName(QStringLiteral("RunTitle"));
     RunTitle->setAlignment(Qt::AlignCenter);
