@@ -6,6 +6,7 @@
 #include "formkit/bench/BenchSupport.h"
 #include "model/RandomDistances.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,10 @@
 #include <cstdio>
 #include <string_view>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dispatchsim {
 namespace {
@@ -60,6 +65,50 @@ void SimulatedDay(benchmark::State& state) {
     std::fclose(quiet);
 }
 BENCHMARK(SimulatedDay)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The peak memory of a long `--run` at the largest fleet: 100,000 cars, 60,000 generated orders
+// an hour, for the given simulated days, without files and with --orders-out (and --stats). Each
+// run is a child process of its own, so that its peak (getrusage of the child) is its own and not
+// the benchmark's. The peak must not grow with the days.
+void LongRunPeakMemory(benchmark::State& state) {
+    static QTemporaryDir folder;
+    RunRequest request;
+    request.city = CityFile(folder);
+    request.minutes = state.range(0) * 1440;
+    request.ordersPerHour = 60000;
+    request.seed = 1;
+    request.cars = QStringLiteral("100000");
+    if (state.range(1) != 0) {
+        request.ordersOut = folder.filePath(QStringLiteral("long-orders.csv"));
+        request.stats = folder.filePath(QStringLiteral("long-stats.csv"));
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::FILE* quiet = std::fopen("/dev/null", "w");
+            ::_exit(RunHeadless(request, quiet, stderr, false) == RunStatus::Done ? 0 : 1);
+        }
+        int status = 0;
+        struct rusage usage {};
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    state.counters["peak_rss_MB"] = peak;
+    if (!request.ordersOut.isEmpty()) {
+        QFile::remove(request.ordersOut);
+    }
+}
+BENCHMARK(LongRunPeakMemory)
+    ->ArgsProduct({{1, 7, 30}, {0, 1}})
+    ->ArgNames({"days", "orders_out"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace dispatchsim

@@ -146,7 +146,7 @@ TEST_F(SimulationMenu, TheMenuHoldsItsItemsAndStartsAtSpeedOneUnpaused) {
     EXPECT_EQ(captions, (QStringList{"Пауза", "Швидкість ×1", "Швидкість ×10", "Швидкість ×60",
                                      "Швидкість ×600", "Якнайшвидше", "Автоматичні замовлення…",
                                      "Замовлення з файлу…", "Зберегти замовлення…", "Графік роботи",
-                                     "Експорт статистики…"}));
+                                     "Експорт статистики…", "Підсумок прогону…"}));
     EXPECT_EQ(form2->MnSimulation->title(), QStringLiteral("Симуляція"));
     EXPECT_FALSE(form2->MnPause->isChecked());
     EXPECT_TRUE(form2->MnSpeed[0]->isChecked());

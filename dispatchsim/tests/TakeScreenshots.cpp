@@ -5,6 +5,7 @@
 #include "windows/AutoOrdersDialog.h"
 #include "windows/ChartWindow.h"
 #include "windows/HelpWindow.h"
+#include "windows/RunSummaryDialog.h"
 
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
@@ -133,6 +134,32 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedWeek) {
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
                                                  ShotPath("dispatchsim-chart-week.png")));
+}
+
+TEST_F(Screenshots, OfTheRunsSummaryAfterASimulatedDay) {
+    ShowConfiguration();
+    Type(form1->SeCountAvto, QStringLiteral("300"));
+    Type(form1->SeCount, QStringLiteral("200"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    QTimer::singleShot(0, form2.get(), [this] {
+        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+        Type(dialog.SePerHour, QStringLiteral("3000"));
+        Type(dialog.SeSeed, QStringLiteral("2026"));
+        Click(dialog.BtOk);
+    });
+    form2->MnAutoOrders->trigger();
+    Tick(24 * 60);
+    bool shot = false;
+    QTimer::singleShot(0, form2.get(), [&] {
+        ProcessEvents();
+        shot = formkit::testing::SaveScreenshot(form2->SummaryForm.get(),
+                                                ShotPath("dispatchsim-run-summary.png"));
+        Click(form2->SummaryForm->BtClose);
+    });
+    form2->MnSummary->trigger();
+    EXPECT_TRUE(shot);
 }
 
 TEST_F(Screenshots, OfTheMenuTheHelpWindowAndTheAboutBox) {

@@ -3,6 +3,8 @@
 #include "WindowFixture.h"
 
 #include "cli/CommandLine.h"
+#include "windows/AutoOrdersDialog.h"
+#include "windows/RunSummaryDialog.h"
 
 #include "formkit/SpinEdit.h"
 #include "formkit/Timer.h"
@@ -11,10 +13,13 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 
 namespace dispatchsim::testing {
 namespace {
@@ -106,6 +111,140 @@ TEST_F(WindowAndCommandLine, OneCityAndOrdersFileGiveTheSameLogAndStatisticsBoth
     EXPECT_GT(log.count("\r\n"), 300); // orders taken, cars at their pickups and done
     EXPECT_EQ(FileBytes(file("command.log")), log);
     EXPECT_EQ(FileBytes(file("command.csv")), FileBytes(file("window.csv")));
+}
+
+// What the summary window says for the run so far, and what `dispatchsim --run` prints and
+// appends for the same city and orders: the same figures, whether the orders come from a file or
+// by themselves from a seed. The window says it when asked and again at "Вийти".
+TEST_F(WindowAndCommandLine, TheRunsSummaryInTheWindowIsWhatTheCommandLinePrints) {
+    constexpr int kPoints = 12;
+    constexpr int kMinutes = 300;
+    ShowConfiguration();
+    Type(form1->SeCount, QString::number(kPoints));
+    Type(form1->SeCountAvto, QStringLiteral("3"));
+    Click(form1->BtRandom);
+    {
+        SaveDialogAnswer answer(file("city.city.json"));
+        form1->MnSaveAs->trigger();
+    }
+    QFile orders(file("orders.csv"));
+    ASSERT_TRUE(orders.open(QIODevice::WriteOnly));
+    // And two orders beyond the run's end.
+    orders.write(OrdersFile(kPoints, kMinutes + 1) + "400,1,2\n401,2,1\n");
+    orders.close();
+
+    for (const bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "orders from a file" : "automatic orders");
+        form2->SetWallClock([now = std::int64_t{0}]() mutable { return now++; });
+        Click(form1->BtRun);
+        if (fromFile) {
+            formkit::testing::OpenDialogAnswer answer(file("orders.csv"));
+            form2->MnOrdersFromFile->trigger();
+        } else {
+            QTimer::singleShot(0, form2.get(), [&] {
+                AutoOrdersDialog* dialog = form2->AutoOrdersForm.get();
+                Type(dialog->SePerHour, QStringLiteral("150"));
+                Type(dialog->SeSeed, QStringLiteral("77"));
+                Click(dialog->BtOk);
+            });
+            form2->MnAutoOrders->trigger();
+        }
+        while (Fleet.GetMinutesRun() < kMinutes) {
+            Tick();
+        }
+        std::map<QString, QString> shown;
+        bool asked = false;
+        const auto read = [&] {
+            RunSummaryDialog* dialog = form2->SummaryForm.get();
+            asked = dialog->isVisible();
+            for (QLabel* value : dialog->findChildren<QLabel*>()) {
+                if (!value->objectName().isEmpty()) {
+                    shown[value->objectName()] = value->text().remove(QChar(0x00A0));
+                }
+            }
+        };
+        QTimer::singleShot(0, form2.get(), [&] {
+            read();
+            Click(form2->SummaryForm->BtClose);
+        });
+        form2->MnSummary->trigger();
+        ASSERT_TRUE(asked);
+        EXPECT_FALSE(form2->SummaryForm->isVisible());
+
+        RunRequest request;
+        request.city = file("city.city.json");
+        request.minutes = kMinutes;
+        if (fromFile) {
+            request.orders = file("orders.csv");
+        } else {
+            request.ordersPerHour = 150;
+            request.seed = 77;
+        }
+        request.summary = file(fromFile ? "file.csv" : "auto.csv");
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_EQ(RunHeadless(request, out, err, false), RunStatus::Done);
+        std::rewind(out);
+        std::string printed;
+        for (int c; (c = std::fgetc(out)) != EOF;) {
+            printed += static_cast<char>(c);
+        }
+        std::fclose(out);
+        std::fclose(err);
+        const QList<QByteArray> table = FileBytes(request.summary).trimmed().split('\n');
+        ASSERT_EQ(table.size(), 2);
+        const QList<QByteArray> columns = table[0].split(',');
+        const QList<QByteArray> line = table[1].split(',');
+        ASSERT_EQ(line.size(), columns.size()) << table[1].constData();
+        const auto at = [&](const char* column) {
+            return QString::fromUtf8(line[columns.indexOf(column)]);
+        };
+        ASSERT_GT(at("picked_up").toInt(), 40);
+        EXPECT_EQ(shown["LbAccepted"], at("orders"));
+        EXPECT_EQ(shown["LbDone"], at("done"));
+        EXPECT_EQ(shown["LbWaiting"], at("waiting"));
+        EXPECT_EQ(shown["LbPickedUp"], at("picked_up"));
+        EXPECT_EQ(shown["LbAfterEnd"], at("confirmed_after_end"));
+        EXPECT_EQ(shown["LbMeanWait"], at("mean_wait_min") + " хв.");
+        EXPECT_EQ(shown["LbMedianWait"], at("median_wait_min") + " хв.");
+        EXPECT_EQ(shown["LbP95Wait"], at("p95_wait_min") + " хв.");
+        EXPECT_EQ(shown["LbMaxWait"], at("max_wait_min") + " хв.");
+        EXPECT_EQ(shown["LbMoney"], at("revenue") + " грн.");
+        EXPECT_EQ(shown["LbMoneyPerHour"], at("revenue_per_hour") + " грн.");
+        EXPECT_EQ(shown["LbCars"], at("cars"));
+        EXPECT_EQ(shown["LbPoints"], at("points"));
+        EXPECT_EQ(shown["LbCityFile"], at("city_file"));
+        EXPECT_EQ(shown["LbCity"], at("city"));
+        EXPECT_EQ(shown["LbTime"], QStringLiteral("300 хв. (5 год 00 хв)"));
+        if (fromFile) {
+            EXPECT_EQ(shown["LbBeyondEnd"], QStringLiteral("2"));
+            EXPECT_EQ(at("orders_beyond_end"), QStringLiteral("2"));
+            EXPECT_EQ(shown["LbOrdersFile"], at("orders_file"));
+            EXPECT_EQ(shown["LbAutoOrders"], QStringLiteral("немає"));
+        } else {
+            EXPECT_EQ(shown["LbAutoOrders"], QStringLiteral("150 за годину, зерно 77"));
+            EXPECT_EQ(shown["LbOrdersFile"], QStringLiteral("немає"));
+        }
+        const QString words = QString::fromStdString(printed);
+        EXPECT_TRUE(
+            words.contains(QStringLiteral("Замовлень прийнято: %1, виконано: %2, у черзі: %3.")
+                               .arg(shown["LbAccepted"], shown["LbDone"], shown["LbWaiting"])))
+            << printed;
+        EXPECT_TRUE(words.contains(
+            QStringLiteral("Авто поза гаражем: %1 авто-хвилин.").arg(shown["LbCarsOut"])))
+            << printed;
+
+        // "Вийти" says the same again, beside the configuration window.
+        const std::map<QString, QString> asWhenAsked = shown;
+        Click(form2->BtExit);
+        ASSERT_TRUE(form2->SummaryForm->isVisible());
+        shown.clear();
+        read();
+        EXPECT_EQ(shown, asWhenAsked);
+        Click(form2->SummaryForm->BtClose);
+        EXPECT_FALSE(form2->SummaryForm->isVisible());
+        EXPECT_TRUE(boxes->boxes().empty());
+    }
 }
 
 } // namespace

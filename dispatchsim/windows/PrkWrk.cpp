@@ -1,4 +1,5 @@
 #include "windows/PrkWrk.h"
+#include "windows/RunSummaryDialog.h"
 
 #include "windows/ChartWindow.h"
 #include "windows/GridColumns.h"
@@ -161,8 +162,10 @@ TForm2::TForm2() {
     MnChart = item("MnChart", "Графік роботи", [this] { MnChartClick(); });
     MnExportStatistics =
         item("MnExportStatistics", "Експорт статистики…", [this] { MnExportStatisticsClick(); });
+    MnSummary = item("MnSummary", "Підсумок прогону…", [this] { MnSummaryClick(); });
     Chart = std::make_unique<ChartWindow>(Fleet);
     AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
+    SummaryForm = std::make_unique<RunSummaryDialog>();
 
     TabOrder({BtAddZ, BtExit, SeA, SeB, BtNo, BtYes, Memo, BtSave, BtClear});
 
@@ -225,6 +228,14 @@ void TForm2::FormActivate() {
         throw;
     }
     EnableOrders(true);
+    builtWith = RunSettings{};
+    builtWith.cityName = Form1->EdNazva->text().toStdString();
+    builtWith.cityFile = Form1->CityPath().toStdString();
+    builtWith.cars = Form1->SeCountAvto->Value();
+    builtWith.fee = Form1->SeMoney->Value();
+    builtWith.points = Form1->SeCount->Value();
+    ordersFile.clear();
+    orderedBySelf = false;
     simulation.emplace(Fleet);
     StartAutoOrders();
     ConfirmDueNow();
@@ -274,6 +285,13 @@ void TForm2::BtExitClick() {
     ticking = false;
     Timer->SetEnabled(false);
     Close();
+    // What a run of automatic or file orders came to, beside the configuration window, where the
+    // next run is set up.
+    if (simulation && orderedBySelf) {
+        SummaryForm->ShowBeside(CurrentRunSettings(),
+                                SummarizeRun(Fleet, simulation->UnplacedCount()),
+                                !ordersFile.empty());
+    }
 }
 
 void TForm2::BtClearClick() {
@@ -354,6 +372,8 @@ void TForm2::MnOrdersFromFileClick() {
         return;
     }
     simulation->SetSchedule(std::move(orders));
+    ordersFile = fileName->toStdString();
+    orderedBySelf = true;
     ConfirmDueNow();
 }
 
@@ -369,6 +389,22 @@ void TForm2::MnChartClick() {
 void TForm2::MnExportStatisticsClick() {
     SaveThroughDialog(this, kCsvFilter, QStringLiteral("статистика.csv"),
                       [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
+}
+
+void TForm2::MnSummaryClick() {
+    const std::int64_t unplaced = simulation ? simulation->UnplacedCount() : 0;
+    SummaryForm->Ask(CurrentRunSettings(), SummarizeRun(Fleet, unplaced), !ordersFile.empty());
+}
+
+RunSettings TForm2::CurrentRunSettings() const {
+    RunSettings settings = builtWith;
+    settings.minutes = Fleet.GetMinutesRun();
+    if (generating) {
+        settings.ordersPerHour = autoOrders.perHour;
+        settings.seed = autoOrders.seed;
+    }
+    settings.ordersFile = ordersFile;
+    return settings;
 }
 
 void TForm2::ShowStatistics(const StatisticsCaptions& captions) {
@@ -402,6 +438,7 @@ void TForm2::StartAutoOrders() {
     Chart->SetRunName(ChartRunName(Form1->EdNazva->text(), Form1->CityPath(),
                                    Fleet.GetDisp().GetCountAvto(), Fleet.GetDisp().GetCountPoint(),
                                    autoOrders.perHour, autoOrders.seed));
+    generating = false;
     if (autoOrders.perHour == 0) {
         simulation->SetGenerator(std::nullopt);
         return;
@@ -414,6 +451,8 @@ void TForm2::StartAutoOrders() {
         return;
     }
     simulation->SetGenerator(OrderGenerator(autoOrders.seed, autoOrders.perHour, points));
+    generating = true;
+    orderedBySelf = true;
 }
 
 void TForm2::UpdateTimer() {

@@ -4,6 +4,7 @@
 
 #include "formkit/Form.h"
 #include "model/FleetRun.h"
+#include "model/RunSummary.h"
 #include "model/Simulation.h"
 
 #include <array>
@@ -31,6 +32,7 @@ class Timer;
 namespace dispatchsim {
 
 class ChartWindow;
+class RunSummaryDialog;
 
 // The operation window: one run of the fleet from its activation until it closes. It shows the
 // clock and the statistics, takes orders through the order panel and keeps the log. Its
@@ -58,6 +60,7 @@ public:
     void MnSaveOrdersClick();
     void MnChartClick();
     void MnExportStatisticsClick();
+    void MnSummaryClick();
 
     // Milliseconds of a steady clock: how the fastest speed bounds the minutes it runs between
     // two turns of the event loop. Tests hand in a clock of their own.
@@ -106,9 +109,11 @@ public:
     QAction* MnSaveOrders;
     QAction* MnChart;
     QAction* MnExportStatistics;
+    QAction* MnSummary; // "Підсумок прогону…"
     QMenu* MnHelp;
     std::unique_ptr<ChartWindow> Chart;
     std::unique_ptr<AutoOrdersDialog> AutoOrdersForm;
+    std::unique_ptr<RunSummaryDialog> SummaryForm;
 
 protected:
     // Starts a run from the configuration window's settings.
@@ -129,6 +134,8 @@ private:
     // The chart, when it is shown, follows the run; `always` even within its pause between
     // redraws at the fastest speed.
     void FollowChart(bool always);
+    // The run's settings as it stands: what built it, its orders' rate, seed and file.
+    RunSettings CurrentRunSettings() const;
 
     TickReport tickReport; // kept from tick to tick, so that its lines' storage serves again
     std::optional<Simulation> simulation; // while a run is built
@@ -138,6 +145,10 @@ private:
     bool paused = false;
     WallClock wallClock;
     std::int64_t chartFollowedAt = 0;
+    RunSettings builtWith;      // the city and fleet the run was built from
+    bool generating = false;    // automatic orders are on
+    std::string ordersFile;     // the last file of orders given to this run
+    bool orderedBySelf = false; // the run had automatic or file orders: its summary at "Вийти"
 };
 
 extern TForm2* Form2;
