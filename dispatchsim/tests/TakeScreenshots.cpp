@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "windows/AutoOrdersDialog.h"
 #include "windows/ChartWindow.h"
+#include "windows/ExperimentWindow.h"
 #include "windows/HelpWindow.h"
 #include "windows/RunSummaryDialog.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -160,6 +162,32 @@ TEST_F(Screenshots, OfTheRunsSummaryAfterASimulatedDay) {
     });
     form2->MnSummary->trigger();
     EXPECT_TRUE(shot);
+}
+
+// The student's question through "Експеримент…": a 200-point city at 3,000 orders an hour, the
+// fleets from 800 to 1,400, two fees, three seeds each, a day a run.
+TEST_F(Screenshots, OfTheExperimentsResult) {
+    ShowConfiguration();
+    Type(form1->SeCount, QStringLiteral("200"));
+    Type(form1->SeCountAvto, QStringLiteral("1000"));
+    Click(form1->BtRandom);
+    form1->MnExperiment->trigger();
+    ExperimentWindow& window = *form1->ExperimentForm;
+    Type(window.SeCarsFrom, QStringLiteral("800"));
+    Type(window.SeCarsTo, QStringLiteral("1400"));
+    Type(window.SeCarsStep, QStringLiteral("50"));
+    window.EdRates->setText(QStringLiteral("3000"));
+    window.EdFees->setText(QStringLiteral("2, 5"));
+    Type(window.SeReplications, QStringLiteral("3"));
+    Type(window.SeMasterSeed, QStringLiteral("1"));
+    Type(window.SeMinutes, QStringLiteral("1440"));
+    window.EdBound->setText(QStringLiteral("12"));
+    Click(window.BtStart);
+    window.Runs()->Wait();
+    window.ShowProgress();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(&window, ShotPath("dispatchsim-experiment.png")));
+    window.Close();
 }
 
 TEST_F(Screenshots, OfTheMenuTheHelpWindowAndTheAboutBox) {

@@ -198,6 +198,7 @@ ExperimentWindow::ExperimentWindow() {
     AxisCars->setLabelFormat(QStringLiteral("%.0f"));
     AxisWait = new QValueAxis;
     AxisWait->setTitleText(QStringLiteral("Очікування, хв"));
+    AxisWait->setLabelFormat(QStringLiteral("%g"));
     Chart->addAxis(AxisCars, Qt::AlignBottom);
     Chart->addAxis(AxisWait, Qt::AlignLeft);
     ChartView = new QChartView(Chart, this);
@@ -525,8 +526,19 @@ void ExperimentWindow::showResults(const std::vector<std::optional<ExperimentRes
     Chart->addSeries(marks);
     marks->attachAxis(AxisCars);
     marks->attachAxis(AxisWait);
+    // Round ends and grid lines: a few series of a few dozen points each, cheap to lay out again.
+    // The fleets' axis from the first to the last fleet, a grid line at each while they are few.
     AxisCars->setRange(fewest, std::max(most, fewest + 1));
-    AxisWait->setRange(0, std::max(1.0, std::ceil(highest * 1.1)));
+    const int fleets =
+        runs.empty() || runs.front().cars == most
+            ? 1
+            : static_cast<int>(std::count_if(runs.begin(), runs.end(), [&](const RunSettings& r) {
+                  return r.ordersPerHour == runs.front().ordersPerHour &&
+                         r.fee == runs.front().fee && r.seed == runs.front().seed;
+              }));
+    AxisCars->setTickCount(fleets >= 2 && fleets <= 13 ? fleets : 7);
+    AxisWait->setRange(0, std::max(1.0, highest * 1.05));
+    AxisWait->applyNiceNumbers();
     AxisWait->setTitleText(p95 ? QStringLiteral("95-й процентиль очікування, хв")
                                : QStringLiteral("Середнє очікування, хв"));
     LbAnswer->setText(
@@ -560,7 +572,10 @@ void ExperimentWindow::showResults(const std::vector<std::optional<ExperimentRes
             GroupedNumber(static_cast<double>(f.done)),
             GroupedNumber(static_cast<double>(f.waiting)),
             QString::fromStdString(f.CarsOutShareText()).replace(u'.', u','),
-            QString::fromStdString(f.RevenuePerHourText()).replace(u'.', u','),
+            f.minutes == 0
+                ? QString()
+                : QLocale(QLocale::Ukrainian)
+                      .toString(QString::fromStdString(f.RevenuePerHourText()).toDouble(), 'f', 2),
         };
         const std::size_t l = static_cast<std::size_t>(
             std::find(keys.begin(), keys.end(), std::pair{s.ordersPerHour.value_or(0), s.fee}) -
