@@ -148,13 +148,21 @@ void BM_GnuParallel(benchmark::State& state) {
         fleets << QString::number(kCarsFrom + k * kCarsStep);
     }
     const QString summary = Folder().filePath(QStringLiteral("parallel.csv"));
-    QStringList arguments{QStringLiteral("-j"), QString::number(QThread::idealThreadCount()),
-                          QStringLiteral(DISPATCHSIM_PROGRAM), QStringLiteral("--run"),
+    QStringList arguments{QStringLiteral("-j"),
+                          QString::number(QThread::idealThreadCount()),
+                          QStringLiteral(DISPATCHSIM_PROGRAM),
+                          QStringLiteral("--run"),
                           Folder().filePath(QStringLiteral("city.city.json")),
-                          QStringLiteral("--minutes"), QString::number(kMinutes),
-                          QStringLiteral("--orders-per-hour"), QString::number(kOrdersPerHour),
-                          QStringLiteral("--cars"), QStringLiteral("{1}"), QStringLiteral("--seed"),
-                          QStringLiteral("{2}"), QStringLiteral("--summary"), summary,
+                          QStringLiteral("--minutes"),
+                          QString::number(kMinutes),
+                          QStringLiteral("--orders-per-hour"),
+                          QString::number(kOrdersPerHour),
+                          QStringLiteral("--cars"),
+                          QStringLiteral("{1}"),
+                          QStringLiteral("--seed"),
+                          QStringLiteral("{2}"),
+                          QStringLiteral("--summary"),
+                          summary,
                           QStringLiteral(":::")};
     arguments << fleets << QStringLiteral(":::") << QStringLiteral("1") << QStringLiteral("2")
               << QStringLiteral("3");

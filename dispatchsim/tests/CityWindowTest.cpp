@@ -112,6 +112,7 @@ TEST_F(CityWindow, MenusReadAsTheyShouldWithTheirKeys) {
         {form1->MnSave, "Зберегти місто", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form1->MnSaveAs, "Зберегти місто як…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {form1->MnRecent->menuAction(), "Недавні міста", {}},
+        {form1->MnExperiment, "Експеримент…", {}},
         {form1->MnExit, "Вийти", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {form1->MnHelp->menuAction(), "Довідка", {}},
         {form1->MnHelp->actions().value(0), "Довідка", QKeySequence(Qt::Key_F1)},
@@ -126,7 +127,9 @@ TEST_F(CityWindow, MenusReadAsTheyShouldWithTheirKeys) {
     EXPECT_EQ(form1->MainMenu->actions(),
               (QList<QAction*>{form1->MnFile->menuAction(), form1->MnHelp->menuAction()}));
     EXPECT_TRUE(form1->MnFile->actions().value(4)->isSeparator());
-    EXPECT_EQ(form1->MnFile->actions().value(5), form1->MnExit);
+    EXPECT_EQ(form1->MnFile->actions().value(5), form1->MnExperiment);
+    EXPECT_TRUE(form1->MnFile->actions().value(6)->isSeparator());
+    EXPECT_EQ(form1->MnFile->actions().value(7), form1->MnExit);
 }
 
 TEST_F(CityWindow, F10OpensTheFileMenuAndCtrlOTheOpenDialog) {
