@@ -52,6 +52,9 @@ public:
     std::int64_t CarMinutesOut() const { return carMinutesOut; }
     // The orders accepted since the build.
     std::int64_t OrderCount() const { return placedCount; }
+    // The minutes held for the waits of orders not picked up yet (a record that streams holds
+    // no others): what it keeps beside its figures.
+    std::size_t HeldMinutes() const { return pending.size() - pendingHead; }
 
 private:
     // The orders of one minute that are not all picked up yet.

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace dispatchsim {
 namespace {
@@ -308,6 +311,43 @@ TEST_F(CommandLineRun, AnOutputThatCannotBeWrittenLeavesTheOldFileAsItWas) {
 
 // The program itself: a run needs no display, help and version are printed, and the exit
 // status tells what went wrong.
+TEST_F(CommandLineRun, AFileThatFillsUpWhileTheRunGoesLeavesNoHalfFileAndTheOldOneAsItWas) {
+    // The statistics and the orders are written as the run goes: a file that can take no more
+    // in the middle of the run ends it, and every old file stays as it was.
+    Write(file("stats.csv"), "old statistics\n");
+    Write(file("orders-out.csv"), "old orders\n");
+    RunRequest run = request(3000);
+    run.ordersPerHour = 60;
+    run.seed = 3;
+    run.stats = file("stats.csv");
+    run.ordersOut = file("orders-out.csv");
+    run.summary = file("summary.csv");
+    Printed printed;
+    {
+        // No file of this process may grow beyond 16 kB meanwhile (SIGXFSZ ignored: EFBIG).
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        struct sigaction ignore {};
+        struct sigaction previousAction {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previousAction);
+        rlimit small = previous;
+        small.rlim_cur = 16 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        printed = RunRequested(run);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    }
+    EXPECT_EQ(printed.status, RunStatus::NotWritten) << printed.out;
+    EXPECT_NE(printed.err.find("stats.csv"), std::string::npos) << printed.err;
+    EXPECT_EQ(Contents(file("stats.csv")), "old statistics\n");
+    EXPECT_EQ(Contents(file("orders-out.csv")), "old orders\n");
+    EXPECT_FALSE(QFile::exists(file("summary.csv")));
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"orders-out.csv", "small.city.json", "stats.csv"}));
+}
+
 TEST_F(CommandLineRun, TheProgramRunsWithoutADisplayAndExitsWithItsStatus) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

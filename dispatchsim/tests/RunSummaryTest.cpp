@@ -174,6 +174,35 @@ TEST(RunSummary, AWholeRunStreamsTheFilesAKeptRunWritesAndItsCountsAreTheLastRow
     EXPECT_EQ(figures.carMinutes, 4 * 600);
 }
 
+TEST(RunSummary, ARecordThatStreamsHoldsOnlyTheMinutesOfOrdersStillWaitingForTheirCars) {
+    // Two simulated days of a busy city: the record keeps no row and no order, and the minutes
+    // it holds for the waits are those of the orders not picked up yet, a few, not two days'.
+    FleetRun run;
+    run.Record().SetKeeping(false, false);
+    std::int64_t rows = 0;
+    std::int64_t orders = 0;
+    run.Record().SetStreams([&](const MinuteStatistics&) { ++rows; },
+                            [&](const PlacedOrder&) { ++orders; });
+    Build(run, City(), 200);
+    Simulation simulation(run);
+    simulation.SetGenerator(OrderGenerator(3, 240, 12));
+    std::vector<std::string> lines;
+    simulation.ConfirmDue(lines);
+    std::size_t mostHeld = 0;
+    TickReport report;
+    for (int m = 0; m < 2880; ++m) {
+        simulation.Advance(report);
+        mostHeld = std::max(mostHeld, run.Record().HeldMinutes());
+    }
+    EXPECT_TRUE(run.MinuteLog().empty());
+    EXPECT_TRUE(run.PlacedOrders().empty());
+    EXPECT_EQ(rows, 2881);
+    EXPECT_EQ(orders, run.GetLastZ());
+    ASSERT_GT(run.Record().Waits().Count(), 9000);
+    EXPECT_LT(mostHeld, 60u);
+    run.Record().SetStreams({}, {});
+}
+
 TEST(RunSummary, MinuteZeroCountsNothingAndNamesTheOrdersConfirmedAfterIt) {
     const DistRows city = City();
     RunSettings settings = Settings(0);

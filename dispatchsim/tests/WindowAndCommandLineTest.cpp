@@ -11,6 +11,7 @@
 #include "formkit/testing/OpenDialogAnswer.h"
 #include "formkit/testing/SaveDialogAnswer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -160,6 +161,17 @@ TEST_F(WindowAndCommandLine, TheRunsSummaryInTheWindowIsWhatTheCommandLinePrints
             for (QLabel* value : dialog->findChildren<QLabel*>()) {
                 if (!value->objectName().isEmpty()) {
                     shown[value->objectName()] = value->text().remove(QChar(0x00A0));
+                    // A reader hears the value, described by its caption.
+                    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(value);
+                    EXPECT_EQ(heard->text(QAccessible::Name), value->text());
+                    QString caption;
+                    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                        if (label->buddy() == value) {
+                            caption = label->text();
+                        }
+                    }
+                    EXPECT_FALSE(caption.isEmpty()) << value->objectName().toStdString();
+                    EXPECT_EQ(heard->text(QAccessible::Description), caption);
                 }
             }
         };

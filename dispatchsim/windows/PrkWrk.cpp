@@ -1,11 +1,11 @@
 #include "windows/PrkWrk.h"
-#include "windows/RunSummaryDialog.h"
 
 #include "windows/ChartWindow.h"
 #include "windows/GridColumns.h"
 #include "windows/HelpMenu.h"
 #include "windows/Main_Cond.h"
 #include "windows/RunFiles.h"
+#include "windows/RunSummaryDialog.h"
 
 #include "formkit/Accessibility.h"
 #include "formkit/Boundary.h"
