@@ -147,11 +147,13 @@ double HourStep(double hours) {
 // long run, while the round end stays the same for most redraws.
 void ShowUpTo(QValueAxis* axis, double highest, double step) {
     const double end = std::max(step, std::ceil(highest / step) * step);
-    if (axis->min() == 0 && axis->max() == end) {
+    const int ticks = static_cast<int>(std::lround(end / step)) + 1;
+    // The axis is made with 0 to 1 and five ticks: an end of 1 still needs its own ticks.
+    if (axis->min() == 0 && axis->max() == end && axis->tickCount() == ticks) {
         return;
     }
     axis->setRange(0, end);
-    axis->setTickCount(static_cast<int>(std::lround(end / step)) + 1);
+    axis->setTickCount(ticks);
 }
 
 // The same for a count: whole numbers, grouped by thousands, one at each grid line (a value
