@@ -104,7 +104,15 @@ private:
     ExperimentWindow& window;
 };
 
-void BM_ExperimentWindow(benchmark::State& state) {
+// The experiment's fields: `fleets` fleets from kCarsFrom by `step`, `seeds` seeds, `minutes` each.
+struct Fields {
+    int fleets;
+    int step;
+    int seeds;
+    int minutes;
+};
+
+void BM_ExperimentWindow(benchmark::State& state, Fields fields) {
     ExperimentWindow window;
     RunSettings base;
     base.cityName = "Taxi";
@@ -112,13 +120,13 @@ void BM_ExperimentWindow(benchmark::State& state) {
     base.points = kPoints;
     window.SetCity(City(), base, 1000, 2);
     window.SeCarsFrom->SetValue(kCarsFrom);
-    window.SeCarsTo->SetValue(kCarsFrom + (kFleets - 1) * kCarsStep);
-    window.SeCarsStep->SetValue(kCarsStep);
+    window.SeCarsTo->SetValue(kCarsFrom + (fields.fleets - 1) * fields.step);
+    window.SeCarsStep->SetValue(fields.step);
     window.EdRates->setText(QString::number(kOrdersPerHour));
     window.EdFees->setText(QStringLiteral("2"));
-    window.SeReplications->SetValue(kSeeds);
+    window.SeReplications->SetValue(fields.seeds);
     window.SeMasterSeed->SetValue(1);
-    window.SeMinutes->SetValue(kMinutes);
+    window.SeMinutes->SetValue(fields.minutes);
     window.Show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -132,7 +140,11 @@ void BM_ExperimentWindow(benchmark::State& state) {
         state.counters["wall_s"] = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         state.counters["max_gap_ms"] = static_cast<double>(probe.longestGap) / 1e6;
         state.counters["events"] = static_cast<double>(probe.count);
+        // The last look at the runs, the table made: a gap of its own if the loop had not seen it.
+        QElapsedTimer last;
+        last.start();
         window.ShowProgress();
+        state.counters["last_show_ms"] = static_cast<double>(last.nsecsElapsed()) / 1e6;
         const auto results = window.Runs()->Results();
         state.counters["runs"] = static_cast<double>(std::count_if(
             results.begin(), results.end(), [](const auto& r) { return r.has_value(); }));
@@ -192,7 +204,8 @@ int main(int argc, char** argv) {
     dispatchsim::bench::FleetWindows windows(argc, argv);
     // Alternately, so that both meet the machine in the same state.
     for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark("BM_ExperimentWindow/31x3", BM_ExperimentWindow)
+        benchmark::RegisterBenchmark("BM_ExperimentWindow/31x3", BM_ExperimentWindow,
+                                     Fields{kFleets, kCarsStep, kSeeds, kMinutes})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
@@ -201,6 +214,13 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Iterations(1);
     }
+    // The most runs an experiment takes, short ones: the window while its results pour in, and
+    // its table of 10,000 rows made at the end.
+    benchmark::RegisterBenchmark("BM_ExperimentWindow/2500x4/60min", BM_ExperimentWindow,
+                                 Fields{2500, 1, 4, 60})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
     formkit::bench::RunBenchmarks(argc, argv);
     return 0;
 }

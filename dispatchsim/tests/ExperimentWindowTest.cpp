@@ -8,6 +8,7 @@
 #include "formkit/SpinEdit.h"
 #include "formkit/testing/SaveDialogAnswer.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QChart>
 #include <QComboBox>
@@ -16,7 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -79,7 +80,7 @@ TEST_F(Experiments, EveryExportedLineIsTheSummaryLineOfTheSameRunFromTheCommandL
     EXPECT_TRUE(window.BtStart->isEnabled());
     EXPECT_FALSE(window.BtCancel->isEnabled());
     EXPECT_EQ(window.Progress->value(), window.Progress->maximum());
-    EXPECT_EQ(window.Table->rowCount(), 2 * 2 * 3 * 2);
+    EXPECT_EQ(window.Table->model()->rowCount(), 2 * 2 * 3 * 2);
     EXPECT_TRUE(window.LbAnswer->text().contains(QStringLiteral("90 замовлень за годину, плата 7")))
         << window.LbAnswer->text().toStdString();
     // A band and a line for each rate and fee, the bound and the marks.
@@ -143,7 +144,7 @@ TEST_F(Experiments, ACancelEndsTheRunsAndTheWindowKeepsWhatEnded) {
     window.ShowProgress();
     EXPECT_TRUE(window.BtStart->isEnabled());
     EXPECT_EQ(window.LbTimeLeft->text(), QStringLiteral("Скасовано"));
-    EXPECT_EQ(window.Table->rowCount(), 0);
+    EXPECT_EQ(window.Table->model()->rowCount(), 0);
     EXPECT_FALSE(window.BtExport->isEnabled());
 
     // Fields that cannot make an experiment are refused in words, and nothing starts.

@@ -9,6 +9,7 @@
 #include "formkit/Dialogs.h"
 #include "formkit/SpinEdit.h"
 
+#include <QAbstractTableModel>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
@@ -27,7 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -45,7 +46,7 @@ namespace {
 
 // The largest fleet a run takes, as on the command line, and the most runs one experiment makes.
 constexpr int kMaxCars = 100000;
-constexpr std::size_t kMaxRuns = 100000;
+constexpr std::size_t kMaxRuns = 10000;
 
 const QRgb kLineColours[] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e,
                              0x8c564b, 0xe377c2, 0x17becf, 0x7f7f7f, 0xbcbd22};
@@ -117,6 +118,94 @@ QString Optional(const std::optional<std::int64_t>& value) {
 }
 
 } // namespace
+
+// The runs ended, a row each, in the table's columns; a cell's text is made when it is shown.
+class ExperimentRows final : public QAbstractTableModel {
+public:
+    void Show(std::vector<ExperimentResult> newRows, std::vector<bool> newBold) {
+        beginResetModel();
+        rows = std::move(newRows);
+        bold = std::move(newBold);
+        endResetModel();
+    }
+    bool Empty() const { return rows.empty(); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(std::size(kColumns));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < static_cast<int>(std::size(kColumns))) {
+            return QString::fromUtf8(kColumns[section]);
+        }
+        return {};
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) {
+            return {};
+        }
+        const auto row = static_cast<std::size_t>(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return Cell(rows[row], index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (bold[row]) {
+                QFont font;
+                font.setBold(true);
+                return font;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+private:
+    static QString Cell(const ExperimentResult& result, int column) {
+        const RunSettings& s = result.settings;
+        const RunFigures& f = result.figures;
+        switch (column) {
+        case 0:
+            return GroupedNumber(s.cars);
+        case 1:
+            return GroupedNumber(s.ordersPerHour.value_or(0));
+        case 2:
+            return GroupedNumber(s.fee);
+        case 3:
+            return QString::number(s.seed.value_or(0));
+        case 4:
+            return QString::fromStdString(f.MeanWaitText()).replace(u'.', u',');
+        case 5:
+            return Optional(f.medianWait);
+        case 6:
+            return Optional(f.p95Wait);
+        case 7:
+            return Optional(f.maxWait);
+        case 8:
+            return GroupedNumber(static_cast<double>(f.done));
+        case 9:
+            return GroupedNumber(static_cast<double>(f.waiting));
+        case 10:
+            return QString::fromStdString(f.CarsOutShareText()).replace(u'.', u',');
+        case 11:
+            return f.minutes == 0
+                       ? QString()
+                       : QLocale(QLocale::Ukrainian)
+                             .toString(QString::fromStdString(f.RevenuePerHourText()).toDouble(),
+                                       'f', 2);
+        default:
+            return {};
+        }
+    }
+
+    std::vector<ExperimentResult> rows;
+    std::vector<bool> bold;
+};
 
 ExperimentWindow::ExperimentWindow() {
     using namespace formkit::controls;
@@ -206,17 +295,14 @@ ExperimentWindow::ExperimentWindow() {
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setAccessibleName(QStringLiteral("Графік експерименту"));
 
-    Table = new QTableWidget(0, static_cast<int>(std::size(kColumns)), this);
+    rows = std::make_unique<ExperimentRows>();
+    Table = new QTableView(this);
     Table->setObjectName(QStringLiteral("Table"));
     Table->setAccessibleName(QStringLiteral("Прогони"));
-    QStringList headers;
-    for (const char* column : kColumns) {
-        headers << QString::fromUtf8(column);
-    }
-    Table->setHorizontalHeaderLabels(headers);
+    Table->setModel(rows.get());
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->setVisible(false);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table->resizeColumnsToContents();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -238,7 +324,7 @@ ExperimentWindow::ExperimentWindow() {
     const auto redraw = [this] {
         formkit::guarded([this] {
             if (experiment) {
-                showResults(experiment->Results());
+                showResults(experiment->Results(), experiment->State().finished);
             }
         });
     };
@@ -248,7 +334,9 @@ ExperimentWindow::ExperimentWindow() {
     SetOuterGeometry(200, 40, 980, 800);
 }
 
-ExperimentWindow::~ExperimentWindow() = default;
+ExperimentWindow::~ExperimentWindow() {
+    Table->setModel(nullptr); // the rows go before the view
+}
 
 void ExperimentWindow::SetCity(std::shared_ptr<const CityText> newCity, const RunSettings& newBase,
                                int cars, int fee) {
@@ -340,7 +428,7 @@ void ExperimentWindow::BtStartClick() {
     experiment = std::make_unique<Experiment>(city, runs);
     shownResults = std::size_t(-1);
     shownFinished = false;
-    Table->setRowCount(0);
+    rows->Show({}, {});
     LbAnswer->clear();
     enableInputs(false);
     BtExport->setEnabled(false);
@@ -385,7 +473,7 @@ void ExperimentWindow::ShowProgress() {
         std::count_if(results.begin(), results.end(), [](const auto& r) { return r.has_value(); }));
     if (ended != shownResults || state.finished != shownFinished) {
         shownResults = ended;
-        showResults(results);
+        showResults(results, state.finished);
     }
     if (state.finished && !shownFinished) {
         shownFinished = true;
@@ -417,7 +505,8 @@ std::optional<int> ExperimentWindow::SmallestFleet(const std::vector<ExperimentR
     return smallest;
 }
 
-void ExperimentWindow::showResults(const std::vector<std::optional<ExperimentResult>>& results) {
+void ExperimentWindow::showResults(const std::vector<std::optional<ExperimentResult>>& results,
+                                   bool withTable) {
     const bool p95 = CbMeasure->currentIndex() == 1;
     bool boundOk = false;
     const double bound = EdBound->text().trimmed().replace(u',', u'.').toDouble(&boundOk);
@@ -550,48 +639,25 @@ void ExperimentWindow::showResults(const std::vector<std::optional<ExperimentRes
                        Decimal(bound), answers.join(QStringLiteral("; ")))
             : QStringLiteral("Межа — число хвилин, наприклад 5 або 7,5."));
 
-    // The table: every run ended, in the order of the runs; the marked fleets in bold.
-    Table->setRowCount(0);
+    // The table: every run ended, in the order of the runs; the marked fleets in bold. Its cells
+    // are made as they are shown, so ten thousand runs cost their copies only.
+    std::vector<ExperimentResult> ended;
+    std::vector<bool> bold;
     for (const std::optional<ExperimentResult>& result : results) {
         if (!result) {
             continue;
         }
         const RunSettings& s = result->settings;
-        const RunFigures& f = result->figures;
-        const int row = Table->rowCount();
-        Table->insertRow(row);
-        const QString cells[] = {
-            GroupedNumber(s.cars),
-            GroupedNumber(s.ordersPerHour.value_or(0)),
-            GroupedNumber(s.fee),
-            QString::number(s.seed.value_or(0)),
-            QString::fromStdString(f.MeanWaitText()).replace(u'.', u','),
-            Optional(f.medianWait),
-            Optional(f.p95Wait),
-            Optional(f.maxWait),
-            GroupedNumber(static_cast<double>(f.done)),
-            GroupedNumber(static_cast<double>(f.waiting)),
-            QString::fromStdString(f.CarsOutShareText()).replace(u'.', u','),
-            f.minutes == 0
-                ? QString()
-                : QLocale(QLocale::Ukrainian)
-                      .toString(QString::fromStdString(f.RevenuePerHourText()).toDouble(), 'f', 2),
-        };
         const std::size_t l = static_cast<std::size_t>(
             std::find(keys.begin(), keys.end(), std::pair{s.ordersPerHour.value_or(0), s.fee}) -
             keys.begin());
-        const bool bold = std::find(marked.begin(), marked.end(),
-                                    std::pair{static_cast<int>(l), s.cars}) != marked.end();
-        for (int c = 0; c < static_cast<int>(std::size(cells)); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (bold) {
-                QFont font = item->font();
-                font.setBold(true);
-                item->setFont(font);
-            }
-            Table->setItem(row, c, item);
-        }
+        bold.push_back(std::find(marked.begin(), marked.end(),
+                                 std::pair{static_cast<int>(l), s.cars}) != marked.end());
+        ended.push_back(*result);
+    }
+    rows->Show(std::move(ended), std::move(bold));
+    if (withTable && !rows->Empty()) {
+        Table->resizeColumnsToContents();
     }
 }
 

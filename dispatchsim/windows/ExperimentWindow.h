@@ -24,7 +24,7 @@ class QLineSeries;
 class QProgressBar;
 class QPushButton;
 class QScatterSeries;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QValueAxis;
 
@@ -40,6 +40,8 @@ namespace dispatchsim {
 // left, a cancel. Its result: the mean (or 95th percentile) wait against the fleet with the
 // spread over the seeds as a band and a line for each rate and fee, a table, the smallest fleet
 // that keeps within a bound, and the table exported as the summary table.
+class ExperimentRows;
+
 class ExperimentWindow : public formkit::Form {
 public:
     ExperimentWindow();
@@ -87,7 +89,7 @@ public:
     QChart* Chart;
     QValueAxis* AxisCars;
     QValueAxis* AxisWait;
-    QTableWidget* Table;
+    QTableView* Table;
     QTimer* Poll;
 
 protected:
@@ -95,10 +97,11 @@ protected:
 
 private:
     void showSeeds();
-    void showResults(const std::vector<std::optional<ExperimentResult>>& results);
+    void showResults(const std::vector<std::optional<ExperimentResult>>& results, bool withTable);
     void enableInputs(bool enabled);
     void writeTable(const TextSink& sink) const;
 
+    std::unique_ptr<ExperimentRows> rows;
     std::shared_ptr<const CityText> city;
     RunSettings base;
     std::unique_ptr<Experiment> experiment;
