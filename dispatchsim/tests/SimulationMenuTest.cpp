@@ -394,7 +394,8 @@ TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
         QStringLiteral("Прийнято замовлень: 1, забрано: 1, виконано: 1, в черзі: 0")))
         << chart.Panels->accessibleDescription().toStdString();
     EXPECT_EQ(chart.Views[ChartWindow::FleetPanel]->accessibleDescription(),
-              QStringLiteral("Авто на виїзді: 0; Авто в гаражі: 5"));
+              QStringLiteral("Авто на виїзді: 0; Авто в гаражі: 5. ") +
+                  chart.Panels->accessibleDescription());
     EXPECT_TRUE(chart.Views[ChartWindow::WaitPanel]->accessibleDescription().startsWith(
         QStringLiteral("Середнє за хвилину: немає; Середнє від початку: %1,00").arg(wait)));
 

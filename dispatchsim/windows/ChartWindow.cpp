@@ -384,12 +384,6 @@ void ChartWindow::describe(const ChartRows& rows) {
                                       : whole ? GroupedNumber(*v)
                                               : Decimal(*v));
     }
-    for (std::size_t p = 0; p < PanelCount; ++p) {
-        const QString text = said[p].join(QStringLiteral("; "));
-        if (Views[p]->accessibleDescription() != text) {
-            Views[p]->setAccessibleDescription(text);
-        }
-    }
     // The whole run, as its summary gives it.
     const RunFigures f = SummarizeRun(run);
     const QString mean =
@@ -410,6 +404,16 @@ void ChartWindow::describe(const ChartRows& rows) {
             .arg(GroupedNumber(static_cast<double>(f.revenue)));
     if (Panels->accessibleDescription() != summary) {
         Panels->setAccessibleDescription(summary);
+    }
+    // The panels are what a reader reaches by Tab: the first also says the whole run.
+    for (std::size_t p = 0; p < PanelCount; ++p) {
+        QString text = said[p].join(QStringLiteral("; "));
+        if (p == 0) {
+            text += QStringLiteral(". ") + summary;
+        }
+        if (Views[p]->accessibleDescription() != text) {
+            Views[p]->setAccessibleDescription(text);
+        }
     }
 }
 
