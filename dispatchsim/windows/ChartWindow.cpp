@@ -297,18 +297,26 @@ ChartWindow::ChartWindow(const FleetRun& run) : run(run) {
 
 ChartWindow::~ChartWindow() = default;
 
-QString ChartRunName(const QString& city, const QString& cityFile, int cars, int points,
-                     int ordersPerHour, std::uint64_t seed) {
-    QString name = city;
-    if (!cityFile.isEmpty()) {
-        name += QStringLiteral(" (%1)").arg(QFileInfo(cityFile).fileName());
+QString ChartRunName(const RunSettings& run) {
+    QString name = QString::fromStdString(run.cityName);
+    if (!run.cityFile.empty()) {
+        name +=
+            QStringLiteral(" (%1)").arg(QFileInfo(QString::fromStdString(run.cityFile)).fileName());
+    }
+    name += QStringLiteral(" — %1 авто, %2 пунктів, ")
+                .arg(GroupedNumber(run.cars), GroupedNumber(run.points));
+    QStringList orders;
+    if (run.ordersPerHour) {
+        orders << QStringLiteral("%1 замовлень за годину, зерно %2")
+                      .arg(GroupedNumber(*run.ordersPerHour))
+                      .arg(run.seed.value_or(0));
+    }
+    if (!run.ordersFile.empty()) {
+        orders << QStringLiteral("замовлення з файлу %1")
+                      .arg(QFileInfo(QString::fromStdString(run.ordersFile)).fileName());
     }
     name +=
-        QStringLiteral(" — %1 авто, %2 пунктів, ").arg(GroupedNumber(cars), GroupedNumber(points));
-    name += ordersPerHour > 0 ? QStringLiteral("%1 замовлень за годину, зерно %2")
-                                    .arg(GroupedNumber(ordersPerHour))
-                                    .arg(seed)
-                              : QStringLiteral("замовлення вручну");
+        orders.isEmpty() ? QStringLiteral("замовлення вручну") : orders.join(QStringLiteral(", "));
     return name;
 }
 

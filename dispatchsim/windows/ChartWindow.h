@@ -2,6 +2,8 @@
 
 #include "windows/ChartPoints.h"
 
+#include "model/RunSummary.h"
+
 #include "formkit/Form.h"
 
 #include <QList>
@@ -93,10 +95,9 @@ private:
     QList<QPointF> points; // kept from one redraw to the next for its storage
 };
 
-// The run as the chart's title names it: the city (its file), the cars and points, and the orders
-// that come by themselves (their rate and seed), if any.
-QString ChartRunName(const QString& city, const QString& cityFile, int cars, int points,
-                     int ordersPerHour, std::uint64_t seed);
+// The run as the chart's title names it: the city (its file), the cars and points, and where the
+// orders come from: by themselves (their rate and seed), from a file, or typed.
+QString ChartRunName(const RunSettings& run);
 
 // A whole number with the thousands grouped as the program's users write them ("12 500").
 QString GroupedNumber(double value);

@@ -238,6 +238,7 @@ void TForm2::FormActivate() {
     orderedBySelf = false;
     simulation.emplace(Fleet);
     StartAutoOrders();
+    Chart->SetRunName(ChartRunName(CurrentRunSettings()));
     ConfirmDueNow();
     ticking = true;
     UpdateTimer();
@@ -355,6 +356,7 @@ void TForm2::MnAutoOrdersClick() {
     }
     autoOrders = *chosen;
     StartAutoOrders();
+    Chart->SetRunName(ChartRunName(CurrentRunSettings()));
     ConfirmDueNow();
 }
 
@@ -374,6 +376,7 @@ void TForm2::MnOrdersFromFileClick() {
     simulation->SetSchedule(std::move(orders));
     ordersFile = fileName->toStdString();
     orderedBySelf = true;
+    Chart->SetRunName(ChartRunName(CurrentRunSettings()));
     ConfirmDueNow();
 }
 
@@ -435,9 +438,6 @@ void TForm2::ConfirmDueNow() {
 }
 
 void TForm2::StartAutoOrders() {
-    Chart->SetRunName(ChartRunName(Form1->EdNazva->text(), Form1->CityPath(),
-                                   Fleet.GetDisp().GetCountAvto(), Fleet.GetDisp().GetCountPoint(),
-                                   autoOrders.perHour, autoOrders.seed));
     generating = false;
     if (autoOrders.perHour == 0) {
         simulation->SetGenerator(std::nullopt);
