@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -118,6 +119,24 @@ TEST_F(Experiments, EveryExportedLineIsTheSummaryLineOfTheSameRunFromTheCommandL
         ASSERT_EQ(table.size(), 3);
         EXPECT_EQ(table[0], lines[0]);
         EXPECT_EQ(WithoutWallTime(table[1]), WithoutWallTime(lines[i]));
+        // And the program itself, for the first line of each rate: its own process, no display.
+        if (i % 12 == 1) {
+            const QString own = file(QStringLiteral("own-%1.csv").arg(i));
+            QProcess program;
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(QStringLiteral(DISPATCHSIM_PROGRAM),
+                          {QStringLiteral("--run"), request.city, QStringLiteral("--minutes"),
+                           QStringLiteral("200"), QStringLiteral("--orders-per-hour"),
+                           QString::fromUtf8(at("orders_per_hour")), QStringLiteral("--seed"),
+                           QString::fromUtf8(at("seed")), QStringLiteral("--cars"), *request.cars,
+                           QStringLiteral("--fee"), *request.fee, QStringLiteral("--summary"),
+                           own});
+            ASSERT_TRUE(program.waitForFinished(60000));
+            EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+            const QList<QByteArray> ownTable = FileBytes(own).split('\n');
+            ASSERT_EQ(ownTable.size(), 3);
+            EXPECT_EQ(WithoutWallTime(ownTable[1]), WithoutWallTime(lines[i]));
+        }
         EXPECT_NE(at("picked_up"), "0");
 
         const QByteArray run = at("cars") + '/' + at("orders_per_hour") + '/' + at("seed");
