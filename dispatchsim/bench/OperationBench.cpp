@@ -249,11 +249,13 @@ void BM_ChartAfterWeek(benchmark::State& state, int part) {
             chart.Follow();
         }
         if ((part & kPaint) != 0) {
-            chart.ChartView->viewport()->repaint();
+            for (QChartView* view : chart.Views) {
+                view->viewport()->repaint();
+            }
         }
     }
     state.counters["minutes"] = static_cast<double>(run.MinuteLog().size());
-    state.counters["view_width"] = chart.ChartView->width();
+    state.counters["view_width"] = chart.Views[0]->width();
     chart.Hide();
 }
 

@@ -16,6 +16,9 @@ struct MinuteStatistics {
     int pickedUp = 0;
     std::int64_t waitSum = 0; // minutes
     int maxWait = 0;          // minutes; 0 when pickedUp is 0
+    // The 95th percentile (nearest rank) of the waits of the pickups of this minute and the 59
+    // before it; 0 when there were none.
+    int waitP95LastHour = 0;
 
     friend bool operator==(const MinuteStatistics&, const MinuteStatistics&) = default;
 };

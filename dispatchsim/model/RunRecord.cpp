@@ -44,6 +44,7 @@ void RunRecord::Clear() {
     pendingHead = 0;
     finger = 0;
     waits.Clear();
+    lastHour.Clear();
     carMinutesOut = 0;
     pickedUp = 0;
     waitSum = 0;
@@ -84,6 +85,7 @@ void RunRecord::PickedUp(int number, std::int64_t minute) {
     const int wait = ClampedInt(minute - placed.minute);
     --placed.waiting;
     waits.Add(wait);
+    lastHour.Add(wait);
     ++pickedUp;
     waitSum += wait;
     maxWait = std::max(maxWait, wait);
@@ -139,6 +141,7 @@ void RunRecord::EndMinute(MinuteStatistics row) {
     row.pickedUp = pickedUp;
     row.waitSum = waitSum;
     row.maxWait = maxWait;
+    row.waitP95LastHour = lastHour.EndMinute();
     carMinutesOut += row.carsOut;
     last = row;
     if (keepMinutes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LastHourWaits.h"
 #include "model/MinuteStatistics.h"
 #include "model/PlacedOrder.h"
 #include "model/WaitHistogram.h"
@@ -81,6 +82,7 @@ private:
     std::size_t pendingHead = 0;
     std::size_t finger = 0; // the answer of the last pendingEntry
     WaitHistogram waits;
+    LastHourWaits lastHour;
     std::int64_t carMinutesOut = 0;
     // The pickups of the tick under way.
     int pickedUp = 0;

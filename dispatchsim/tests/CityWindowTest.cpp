@@ -5,6 +5,9 @@
 #include "files/CityFile.h"
 #include "windows/HelpWindow.h"
 
+#include "model/RunSummary.h"
+#include "model/StatisticsCsv.h"
+
 #include "formkit/StringGrid.h"
 #include "formkit/testing/OpenDialogAnswer.h"
 #include "formkit/testing/QuestionAnswer.h"
@@ -110,6 +113,7 @@ TEST_F(CityWindow, MenusReadAsTheyShouldWithTheirKeys) {
         {form1->MnSave, "Зберегти місто", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form1->MnSaveAs, "Зберегти місто як…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {form1->MnRecent->menuAction(), "Недавні міста", {}},
+        {form1->MnExperiment, "Експеримент…", {}},
         {form1->MnExit, "Вийти", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {form1->MnHelp->menuAction(), "Довідка", {}},
         {form1->MnHelp->actions().value(0), "Довідка", QKeySequence(Qt::Key_F1)},
@@ -124,7 +128,9 @@ TEST_F(CityWindow, MenusReadAsTheyShouldWithTheirKeys) {
     EXPECT_EQ(form1->MainMenu->actions(),
               (QList<QAction*>{form1->MnFile->menuAction(), form1->MnHelp->menuAction()}));
     EXPECT_TRUE(form1->MnFile->actions().value(4)->isSeparator());
-    EXPECT_EQ(form1->MnFile->actions().value(5), form1->MnExit);
+    EXPECT_EQ(form1->MnFile->actions().value(5), form1->MnExperiment);
+    EXPECT_TRUE(form1->MnFile->actions().value(6)->isSeparator());
+    EXPECT_EQ(form1->MnFile->actions().value(7), form1->MnExit);
 }
 
 TEST_F(CityWindow, F10OpensTheFileMenuAndCtrlOTheOpenDialog) {
@@ -165,6 +171,35 @@ TEST_F(CityWindow, F1OpensTheHelpWindowAndEscClosesIt) {
     form1->MnHelp->actions().value(0)->trigger();
     EXPECT_EQ(form1->findChildren<QWidget*>(QStringLiteral("HelpWindow")).size(), 1);
     EXPECT_TRUE(help->isVisible());
+}
+
+// The help says what a study rests on: the model's rules, every column of the two tables the
+// runs write (taken from the writers themselves), and a worked study through the experiment.
+TEST_F(CityWindow, TheHelpDescribesTheModelEveryColumnOfTheTablesAndAStudy) {
+    form1->MnHelp->actions().value(0)->trigger();
+    auto* help =
+        dynamic_cast<HelpWindow*>(form1->findChild<QWidget*>(QStringLiteral("HelpWindow")));
+    ASSERT_NE(help, nullptr);
+    const QString text = help->Text->toPlainText();
+    for (const char* topic :
+         {"1 км за хвилину", "Вільна машина чекає на базі", "на одну хвилину довше",
+          "чиє останнє замовлення закінчується найближче", "ті, що чекають у черзі",
+          "від 5 до 14 км", "Пуассона", "змінює лише виручку", "Меню «Симуляція»", "Пауза",
+          "Графік роботи", "95-й процентиль за останню годину", "Експорт статистики…",
+          "Підсумок прогону…", "Експеримент…", "Приклад дослідження", "3000 замовлень за годину"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+    }
+    std::string statistics;
+    WriteStatisticsCsv({}, [&statistics](std::string_view piece) { statistics += piece; });
+    std::string columns = SummaryHeader() + "," + statistics;
+    for (char& c : columns) {
+        if (c == '\r' || c == '\n') {
+            c = ',';
+        }
+    }
+    for (const QString& column : QString::fromStdString(columns).split(u',', Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(text.contains(column)) << column.toStdString();
+    }
 }
 
 TEST_F(CityWindow, AboutNamesTheProgramItsVersionLicenceAndProject) {

@@ -18,13 +18,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +40,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -397,32 +402,72 @@ TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
     ChartWindow& chart = *form2->Chart;
     ASSERT_TRUE(chart.isVisible());
     EXPECT_EQ(chart.windowTitle(), QStringLiteral("Графік роботи"));
+    // The title names the run: the city, its cars and points, how the orders come.
+    EXPECT_EQ(chart.RunTitle->text(),
+              form1->EdNazva->text() + QStringLiteral(" — 5 авто, 10 пунктів, замовлення вручну"));
     EXPECT_EQ(chart.Lines[ChartWindow::CarsInGarage]->count(), 1);
     Tick(40);
     const QLineSeries& garage = *chart.Lines[ChartWindow::CarsInGarage];
     ASSERT_EQ(garage.count(), 41);
     EXPECT_EQ(garage.at(0), QPointF(0, 5));
     EXPECT_EQ(garage.at(1), QPointF(1.0 / 60, 4));
-    EXPECT_EQ(chart.Lines[ChartWindow::OrdersDone]->at(40).y(), 1);
-    // One car picked up after its drive from the garage, so one point of waiting time.
-    ASSERT_EQ(chart.Lines[ChartWindow::MeanWait]->count(), 1);
-    EXPECT_EQ(chart.Lines[ChartWindow::MeanWait]->at(0).y(), Distance(0, 3) + 1);
-    EXPECT_EQ(chart.Lines[ChartWindow::Revenue]->at(40).y(), Distance(3, 7) * 2);
-
-    // A click on a legend entry hides its line; the axis then fits the lines still shown: here
-    // only the one order done.
-    EXPECT_GE(chart.AxisCount->max(), 5);
-    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
-                                         ChartWindow::OrdersWaiting, ChartWindow::MeanWait}) {
-        emit chart.Chart->legend()->markers(chart.Lines[line])[0]->clicked();
-        EXPECT_FALSE(chart.Lines[line]->isVisible());
+    EXPECT_EQ(chart.Lines[ChartWindow::DoneLastHour]->at(40).y(), 1);
+    EXPECT_EQ(chart.Lines[ChartWindow::PickedUpLastHour]->at(40).y(), 1);
+    // One car picked up after its drive from the garage, so one point of the minute's mean;
+    // the mean since the start and the hour's 95th percentile hold it from then on.
+    const int wait = Distance(0, 3) + 1;
+    ASSERT_EQ(chart.Lines[ChartWindow::MeanWaitOfMinute]->count(), 1);
+    EXPECT_EQ(chart.Lines[ChartWindow::MeanWaitOfMinute]->at(0), QPointF(wait / 60.0, wait));
+    for (const ChartWindow::Line line :
+         {ChartWindow::MeanWaitSinceStart, ChartWindow::WaitP95LastHour}) {
+        const QLineSeries& series = *chart.Lines[line];
+        ASSERT_EQ(series.count(), 41 - wait) << line;
+        EXPECT_EQ(series.at(0), QPointF(wait / 60.0, wait)) << line;
+        EXPECT_EQ(series.at(series.count() - 1).y(), wait) << line;
     }
-    EXPECT_EQ(chart.AxisCount->max(), 1);
+    EXPECT_EQ(chart.Lines[ChartWindow::RevenueLastHour]->at(40).y(), Distance(3, 7) * 2);
+    // A reader hears the run's figures: the summary, and each panel's at the last minute.
+    EXPECT_TRUE(chart.Panels->accessibleDescription().contains(
+        QStringLiteral("Прийнято замовлень: 1, забрано: 1, виконано: 1, в черзі: 0")))
+        << chart.Panels->accessibleDescription().toStdString();
+    EXPECT_EQ(chart.Views[ChartWindow::FleetPanel]->accessibleDescription(),
+              QStringLiteral("Авто на виїзді: 0; Авто в гаражі: 5. ") +
+                  chart.Panels->accessibleDescription());
+    EXPECT_TRUE(chart.Views[ChartWindow::WaitPanel]->accessibleDescription().startsWith(
+        QStringLiteral("Середнє за хвилину: немає; Середнє від початку: %1,00").arg(wait)));
+
+    // A click on a legend entry hides its line; the panel's axis then fits the lines still
+    // shown there: here the one car out; the other panels keep theirs.
+    const QCategoryAxis& fleetAxis = *chart.AxesValue[ChartWindow::FleetPanel];
+    EXPECT_GE(fleetAxis.max(), 5);
+    const double ordersEnd = chart.AxesValue[ChartWindow::OrdersPanel]->max();
+    emit chart.Charts[ChartWindow::FleetPanel]
+        ->legend()
+        ->markers(chart.Lines[ChartWindow::CarsInGarage])[0]
+        ->clicked();
+    EXPECT_FALSE(chart.Lines[ChartWindow::CarsInGarage]->isVisible());
+    EXPECT_EQ(fleetAxis.max(), 1);
+    EXPECT_EQ(chart.AxesValue[ChartWindow::OrdersPanel]->max(), ordersEnd);
     chart.ShowLine(ChartWindow::CarsInGarage, true);
-    EXPECT_GE(chart.AxisCount->max(), 5);
+    EXPECT_GE(fleetAxis.max(), 5);
+    chart.ShowLine(ChartWindow::CarsOut, false);
     Tick();
     EXPECT_EQ(chart.Lines[ChartWindow::CarsInGarage]->count(), 42);
     EXPECT_EQ(chart.Lines[ChartWindow::CarsOut]->count(), 41) << "hidden: left as it was";
+
+    // An hour after the pickup the hour holds no wait: its percentile stops there.
+    Tick(60);
+    const QLineSeries& p95 = *chart.Lines[ChartWindow::WaitP95LastHour];
+    EXPECT_EQ(p95.at(p95.count() - 1).x(), (wait + 59) / 60.0);
+
+    // One time axis for all panels: the same hours, one hour at the same place on each.
+    ProcessEvents();
+    const QRectF lowest = chart.Charts[ChartWindow::RevenuePanel]->plotArea();
+    for (std::size_t p = 0; p < ChartWindow::PanelCount; ++p) {
+        EXPECT_EQ(chart.AxesTime[p]->max(), chart.AxesTime[ChartWindow::RevenuePanel]->max());
+        EXPECT_NEAR(chart.Charts[p]->plotArea().left(), lowest.left(), 1) << p;
+        EXPECT_NEAR(chart.Charts[p]->plotArea().right(), lowest.right(), 1) << p;
+    }
 
     const QString png = folder.filePath(QStringLiteral("chart.png"));
     const QString svg = folder.filePath(QStringLiteral("chart.SVG"));
@@ -433,11 +478,57 @@ TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
     SaveDialogAnswer answer(svg);
     Click(chart.BtSaveChart);
     EXPECT_TRUE(FileBytes(png).startsWith("\x89PNG\r\n"));
+    // Every panel with the title in one picture.
+    EXPECT_EQ(QImage(png).size() / QImage(png).devicePixelRatio(), chart.Panels->size());
     const QByteArray svgBytes = FileBytes(svg);
     EXPECT_TRUE(svgBytes.contains("<svg")) << svgBytes.left(200).toStdString();
     EXPECT_TRUE(svgBytes.contains("Графік роботи"));
+    EXPECT_TRUE(svgBytes.contains(chart.RunTitle->text().toUtf8()));
     EXPECT_TRUE(boxes->boxes().empty());
 }
+
+TEST_F(SimulationMenu, TheChartsAxesCountInWholeNumbersGroupedByThousands) {
+    EXPECT_EQ(GroupedNumber(0), QStringLiteral("0"));
+    EXPECT_EQ(GroupedNumber(12500), QStringLiteral("12\u00a0500"));
+    EXPECT_EQ(GroupedNumber(1234567), QStringLiteral("1\u00a0234\u00a0567"));
+    ShowConfiguration();
+    Type(form1->SeMoney, QStringLiteral("500"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    form2->MnChart->trigger();
+    ChartWindow& chart = *form2->Chart;
+    Tick(3);
+    // Before any revenue: 0 and 1, not four rounded labels between them.
+    EXPECT_EQ(chart.AxesValue[ChartWindow::RevenuePanel]->categoriesLabels(),
+              QStringList({QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_EQ(chart.AxesValue[ChartWindow::FleetPanel]->categoriesLabels(),
+              QStringList({QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"),
+                           QStringLiteral("6")}));
+    // A busy run: thousands of hryvnias an hour, grouped.
+    AnswerAutoOrders(QStringLiteral("3000"), QStringLiteral("5"));
+    Tick(120);
+    const QStringList money = chart.AxesValue[ChartWindow::RevenuePanel]->categoriesLabels();
+    ASSERT_GE(money.size(), 2);
+    EXPECT_TRUE(money.last().contains(QChar(0x00a0))) << money.join(u'|').toStdString();
+    EXPECT_TRUE(
+        chart.RunTitle->text().endsWith(QStringLiteral("3\u00a0000 замовлень за годину, зерно 5")))
+        << chart.RunTitle->text().toStdString();
+}
+
+namespace {
+std::optional<double> CarsOf(const ChartRows& r, std::size_t i) {
+    return r.rows[i].carsOut;
+}
+std::optional<double> WaitOf(const ChartRows& r, std::size_t i) {
+    if (r.rows[i].pickedUp == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(r.rows[i].waitSum);
+}
+std::optional<double> MeanSoFar(const ChartRows& r, std::size_t i) {
+    return static_cast<double>(r.waitSumTo[i]) / static_cast<double>(r.pickedUpTo[i]);
+}
+} // namespace
 
 TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
     std::vector<MinuteStatistics> rows(10081);
@@ -448,11 +539,9 @@ TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
         rows[i].waitSum = static_cast<std::int64_t>(i % 11);
     }
     rows[5000].carsOut = 1000; // a peak of one minute
-    const RowValue cars = [](const MinuteStatistics& r) -> std::optional<double> {
-        return r.carsOut;
-    };
+    RunningSums sums;
     QList<QPointF> points;
-    EXPECT_EQ(MinMaxPoints(rows, 700, cars, points), 1000);
+    EXPECT_EQ(MinMaxPoints(sums.Over(rows), 700, CarsOf, points), 1000);
     EXPECT_LE(points.size(), 2 * 700);
     EXPECT_GE(points.size(), 2 * 600);
     EXPECT_TRUE(points.contains(QPointF(5000.0 / 60, 1000)));
@@ -461,17 +550,34 @@ TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
     }
 
     // Rows without a value are left out; a short run keeps every row.
-    const RowValue wait = [](const MinuteStatistics& r) -> std::optional<double> {
-        if (r.pickedUp == 0) {
-            return std::nullopt;
-        }
-        return static_cast<double>(r.waitSum);
-    };
-    MinMaxPoints(std::span(rows).first(30), 700, wait, points);
+    MinMaxPoints(sums.Over(std::span(rows).first(30)), 700, WaitOf, points);
     EXPECT_EQ(points.size(), 10);
     EXPECT_EQ(points[1], QPointF(3.0 / 60, 3));
-    EXPECT_EQ(MinMaxPoints({}, 700, wait, points), 0);
+    EXPECT_EQ(MinMaxPoints(sums.Over({}), 700, WaitOf, points), 0);
     EXPECT_TRUE(points.isEmpty());
+}
+
+TEST(ChartPoints, RunningSumsAddOnlyTheNewRowsAndStartAgainForAShorterRun) {
+    std::vector<MinuteStatistics> rows(200);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].minute = static_cast<std::int64_t>(i);
+        rows[i].pickedUp = i == 0 ? 0 : 2;
+        rows[i].waitSum = i == 0 ? 0 : static_cast<std::int64_t>(2 * i);
+    }
+    RunningSums sums;
+    sums.Over(std::span(rows).first(50));
+    const ChartRows all = sums.Over(rows);
+    ASSERT_EQ(all.pickedUpTo.size(), 200u);
+    EXPECT_EQ(all.pickedUpTo[199], 2 * 199);
+    EXPECT_EQ(all.waitSumTo[199], 199 * 200); // 2 (1 + 2 + ... + 199)
+    EXPECT_EQ(MeanSoFar(all, 199), 100);
+    EXPECT_EQ(ChartRows::HourBefore(59), 0u);
+    EXPECT_EQ(ChartRows::HourBefore(60), 0u);
+    EXPECT_EQ(ChartRows::HourBefore(199), 139u);
+    // Another run, shorter: summed from its own first row.
+    rows.resize(10);
+    rows[3].pickedUp = 7;
+    EXPECT_EQ(sums.Over(rows).pickedUpTo[9], 2 * 8 + 7);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "windows/AutoOrdersDialog.h"
 #include "windows/ChartWindow.h"
+#include "windows/ExperimentWindow.h"
 #include "windows/HelpWindow.h"
 #include "windows/RunSummaryDialog.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -112,14 +114,12 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
                                                  ShotPath("dispatchsim-chart-day.png")));
-    // The waiting time on its own scale, the other lines hidden from the legend.
+    // The waiting time alone in its panel: the minute's mean hidden from the legend.
     ChartWindow& chart = *form2->Chart;
-    for (const ChartWindow::Line line : {ChartWindow::CarsOut, ChartWindow::CarsInGarage,
-                                         ChartWindow::OrdersDone, ChartWindow::Revenue}) {
-        chart.ShowLine(line, false);
-    }
+    chart.ShowLine(ChartWindow::MeanWaitOfMinute, false);
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(&chart, ShotPath("dispatchsim-chart-wait.png")));
+    chart.ShowLine(ChartWindow::MeanWaitOfMinute, true);
     EXPECT_TRUE(
         formkit::testing::SaveScreenshot(form2.get(), ShotPath("dispatchsim-operation-day.png")));
 
@@ -130,6 +130,33 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->MnSimulation,
                                                  ShotPath("dispatchsim-simulation-menu.png")));
     form2->MnSimulation->hide();
+}
+
+// The student's city: 200 points, 3,000 orders an hour, a fleet just big enough, for a week.
+TEST_F(Screenshots, OfTheChartAfterASimulatedWeek) {
+    ShowConfiguration();
+    Type(form1->SeCountAvto, QStringLiteral("1000"));
+    Type(form1->SeCount, QStringLiteral("200"));
+    Click(form1->BtRandom);
+    Click(form1->BtRun);
+    ASSERT_TRUE(form2->isVisible());
+    QTimer::singleShot(0, form2.get(), [this] {
+        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+        Type(dialog.SePerHour, QStringLiteral("3000"));
+        Type(dialog.SeSeed, QStringLiteral("2026"));
+        Click(dialog.BtOk);
+    });
+    form2->MnAutoOrders->trigger();
+    form2->MnChart->trigger();
+    for (int day = 0; day < 7; ++day) {
+        Tick(24 * 60);
+        form2->BtClearClick(); // a week's log is not what this looks at
+    }
+    ProcessEvents();
+    form2->Chart->Follow();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
+                                                 ShotPath("dispatchsim-chart-week.png")));
 }
 
 TEST_F(Screenshots, OfTheRunsSummaryAfterASimulatedDay) {
@@ -156,6 +183,32 @@ TEST_F(Screenshots, OfTheRunsSummaryAfterASimulatedDay) {
     });
     form2->MnSummary->trigger();
     EXPECT_TRUE(shot);
+}
+
+// The student's question through "Експеримент…": a 200-point city at 3,000 orders an hour, the
+// fleets from 800 to 1,400, two fees, three seeds each, a day a run.
+TEST_F(Screenshots, OfTheExperimentsResult) {
+    ShowConfiguration();
+    Type(form1->SeCount, QStringLiteral("200"));
+    Type(form1->SeCountAvto, QStringLiteral("1000"));
+    Click(form1->BtRandom);
+    form1->MnExperiment->trigger();
+    ExperimentWindow& window = *form1->ExperimentForm;
+    Type(window.SeCarsFrom, QStringLiteral("800"));
+    Type(window.SeCarsTo, QStringLiteral("1400"));
+    Type(window.SeCarsStep, QStringLiteral("50"));
+    window.EdRates->setText(QStringLiteral("3000"));
+    window.EdFees->setText(QStringLiteral("2, 5"));
+    Type(window.SeReplications, QStringLiteral("3"));
+    Type(window.SeMasterSeed, QStringLiteral("1"));
+    Type(window.SeMinutes, QStringLiteral("1440"));
+    window.EdBound->setText(QStringLiteral("12"));
+    Click(window.BtStart);
+    window.Runs()->Wait();
+    window.ShowProgress();
+    ProcessEvents();
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(&window, ShotPath("dispatchsim-experiment.png")));
+    window.Close();
 }
 
 TEST_F(Screenshots, OfTheMenuTheHelpWindowAndTheAboutBox) {

@@ -13,15 +13,33 @@ QPointF PointOf(const MinuteStatistics& row, double value) {
 
 } // namespace
 
-double MinMaxPoints(std::span<const MinuteStatistics> rows, int buckets, RowValue value,
+ChartRows RunningSums::Over(std::span<const MinuteStatistics> rows) {
+    if (rows.size() < pickedUpTo.size()) {
+        Clear();
+    }
+    for (std::size_t i = pickedUpTo.size(); i < rows.size(); ++i) {
+        pickedUpTo.push_back((i == 0 ? 0 : pickedUpTo[i - 1]) + rows[i].pickedUp);
+        waitSumTo.push_back((i == 0 ? 0 : waitSumTo[i - 1]) + rows[i].waitSum);
+    }
+    return {rows, std::span<const std::int64_t>(pickedUpTo).first(rows.size()),
+            std::span<const std::int64_t>(waitSumTo).first(rows.size())};
+}
+
+void RunningSums::Clear() {
+    pickedUpTo.clear();
+    waitSumTo.clear();
+}
+
+double MinMaxPoints(const ChartRows& chartRows, int buckets, RowValue value,
                     QList<QPointF>& points) {
+    const std::span<const MinuteStatistics> rows = chartRows.rows;
     points.clear();
     double highest = 0;
     const std::size_t wanted = static_cast<std::size_t>(std::max(buckets, 1));
     if (rows.size() <= 2 * wanted) {
-        for (const MinuteStatistics& row : rows) {
-            if (const std::optional<double> v = value(row)) {
-                points.append(PointOf(row, *v));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (const std::optional<double> v = value(chartRows, i)) {
+                points.append(PointOf(rows[i], *v));
                 highest = std::max(highest, *v);
             }
         }
@@ -36,7 +54,7 @@ double MinMaxPoints(std::span<const MinuteStatistics> rows, int buckets, RowValu
         double lowValue = 0;
         double highValue = 0;
         for (std::size_t i = start; i < end; ++i) {
-            const std::optional<double> v = value(rows[i]);
+            const std::optional<double> v = value(chartRows, i);
             if (!v) {
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "windows/Main_Cond.h"
 
+#include "windows/ExperimentWindow.h"
+
 #include "windows/GridColumns.h"
 #include "windows/HelpMenu.h"
 #include "windows/PrkWrk.h"
@@ -158,6 +160,9 @@ TForm1::TForm1() : timeSource(SystemClock()) {
     MnSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     MnRecent = MnFile->addMenu(QStringLiteral("Недавні міста"));
     MnFile->addSeparator();
+    MnExperiment = MnFile->addAction(QStringLiteral("Експеримент…"));
+    MnExperiment->setObjectName(QStringLiteral("MnExperiment"));
+    MnFile->addSeparator();
     MnExit = MnFile->addAction(QStringLiteral("Вийти"));
     MnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     MnHelp = AddHelpMenu(MainMenu, this);
@@ -170,6 +175,7 @@ TForm1::TForm1() : timeSource(SystemClock()) {
     onTriggered(MnSave, &TForm1::MnSaveClick);
     onTriggered(MnSaveAs, &TForm1::MnSaveAsClick);
     onTriggered(MnExit, &TForm1::BtExitClick);
+    onTriggered(MnExperiment, &TForm1::MnExperimentClick);
     fillRecentMenu();
 
     // A change to an open city marks the title; the window's own writes do not.
@@ -240,6 +246,41 @@ void TForm1::BtRandomClick() {
         distances.ColumnTexts(c, column);
         Sg->SetColumnUtf8(c, 1, column);
     }
+}
+
+void TForm1::MnExperimentClick() {
+    // The city as a start would take it; the cars and the fee are the experiment's own.
+    const auto anyCellEmpty = [this](int lastCell) {
+        return Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
+    };
+    if (const QString refusal =
+            StartRefusal(Fields(), anyCellEmpty, {SeCountAvto->MaxValue(), SeCount->MaxValue()});
+        !refusal.isEmpty()) {
+        formkit::ShowMessage(this, refusal);
+        return;
+    }
+    // A copy that the runs read on their threads while the grid goes on being edited.
+    auto city = std::make_shared<CityText>();
+    city->fields = Fields();
+    const int side = SeCount->Value() + 1;
+    const GridColumns cells(*Sg);
+    std::vector<std::string_view> column(static_cast<std::size_t>(side));
+    for (int c = 1; c <= side; ++c) {
+        cells.ReadColumn(c, 1, column);
+        for (const std::string_view text : column) {
+            city->AppendCell(text);
+        }
+        city->EndColumn();
+    }
+    RunSettings base;
+    base.cityName = EdNazva->text().toStdString();
+    base.cityFile = cityPath.toStdString();
+    base.points = SeCount->Value();
+    if (!ExperimentForm) {
+        ExperimentForm = std::make_unique<ExperimentWindow>();
+    }
+    ExperimentForm->SetCity(std::move(city), base, SeCountAvto->Value(), SeMoney->Value());
+    ExperimentForm->Show();
 }
 
 void TForm1::BtRunClick() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <string_view>
 
 class QAction;
@@ -29,6 +30,8 @@ namespace dispatchsim {
 // The menu "Файл" keeps a city in a file: while one is open its name stands in the title, with
 // Qt's modified mark after a change, and leaving asks whether to save it. With no file open the
 // window behaves as it always has.
+class ExperimentWindow;
+
 class TForm1 : public formkit::Form {
 public:
     TForm1();
@@ -49,6 +52,8 @@ public:
     void MnOpenClick();
     void MnSaveClick();
     void MnSaveAsClick();
+    // "Експеримент…": the city as it stands, in the experiment's window.
+    void MnExperimentClick();
 
     // Shows the city of a file exactly as if it had been typed: the fields, the grid laid out for
     // its point count, every cell. A file that cannot be read is refused with one message and
@@ -88,7 +93,9 @@ public:
     QAction* MnSave;
     QAction* MnSaveAs;
     QMenu* MnRecent;
+    QAction* MnExperiment;
     QAction* MnExit;
+    std::unique_ptr<ExperimentWindow> ExperimentForm;
     QMenu* MnHelp;
 
 protected:

@@ -306,6 +306,7 @@ void TForm2::FormActivate() {
     orderedBySelf = false;
     simulation.emplace(Fleet);
     StartAutoOrders();
+    Chart->SetRunName(ChartRunName(CurrentRunSettings()));
     ConfirmDueNow();
     ticking = true;
     UpdateTimer();
@@ -435,6 +436,7 @@ void TForm2::MnAutoOrdersClick() {
         autoOrders = *chosen;
         if (simulation) {
             StartAutoOrders();
+            Chart->SetRunName(ChartRunName(CurrentRunSettings()));
             ConfirmDueNow();
         }
     });
@@ -456,6 +458,7 @@ void TForm2::MnOrdersFromFileClick() {
         const std::size_t skipped = simulation->SetSchedule(std::move(orders));
         ordersFile = fileName->toStdString();
         orderedBySelf = true;
+        Chart->SetRunName(ChartRunName(CurrentRunSettings()));
         ConfirmDueNow();
         if (skipped > 0) {
             formkit::ShowMessage(
