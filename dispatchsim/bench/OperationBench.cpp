@@ -140,7 +140,7 @@ void BM_FastestDay(benchmark::State& state) {
         Form2->MnPauseClick();
         Form2->Memo->viewport()->removeEventFilter(&paints);
         state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
-        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());
+        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.Record().OrderCount());
         state.counters["log_lines"] = static_cast<double>(Form2->Memo->LineCount());
         state.counters["max_gap_ms"] = static_cast<double>(probe.longestGap) / 1e6;
         state.counters["events"] = static_cast<double>(probe.count);
@@ -200,9 +200,14 @@ void BM_FastestWallTime(benchmark::State& state) {
         const double atEnd = CurrentRssMegabytes();
         const double peak = formkit::bench::PeakRssMegabytes();
         state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
-        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());
+        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.Record().OrderCount());
         state.counters["log_lines"] = static_cast<double>(Form2->Memo->LineCount());
         state.counters["log_file_MB"] = static_cast<double>(Form2->Memo->StoredBytes()) / 1e6;
+        state.counters["orders_file_MB"] =
+            static_cast<double>(Form2->PlacedOrders().StoredBytes()) / 1e6;
+        const std::vector<MinuteStatistics>& rows = dispatchsim::Fleet.MinuteLog();
+        state.counters["rows_MB"] =
+            static_cast<double>(rows.capacity() * sizeof(MinuteStatistics)) / 1e6;
         Form2->BtClearClick();
         QCoreApplication::processEvents();
         const double cleared = CurrentRssMegabytes();

@@ -18,6 +18,7 @@
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
 #include "model/OrdersCsv.h"
+#include "model/OrdersCsvWriter.h"
 #include "model/RunBuildError.h"
 #include "model/StatisticsCsv.h"
 
@@ -33,6 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -139,7 +142,7 @@ std::int64_t SteadyMilliseconds() {
 
 } // namespace
 
-TForm2::TForm2() {
+TForm2::TForm2() : placedOrders(QStringLiteral("замовлення прогону")) {
     using namespace controls;
     SetCaption(QStringLiteral("Form2"));
     formkit::SetBackground(this, formkit::SystemColor::ActiveBorder);
@@ -270,7 +273,11 @@ TForm2::TForm2() {
     setMinimumSize(size()); // resizable, but never so small that the buttons are cut off
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The record hands no order to a window that is gone.
+    Fleet.Record().SetStreams({}, {});
+    Fleet.Record().SetKeeping(true, true);
+}
 
 void TForm2::FormActivate() {
     simulation.reset();
@@ -279,6 +286,11 @@ void TForm2::FormActivate() {
     Fleet.reset();
     ShowStatistics(FleetRun::initialStatistics());
     EnableOrders(false);
+    ReleaseRun();
+    // The window keeps the rows (its chart and the statistics file read them) and spools the
+    // orders, which only "Зберегти замовлення…" reads.
+    Fleet.Record().SetKeeping(true, false);
+    Fleet.Record().SetStreams({}, [this](const PlacedOrder& order) { placedOrders.Append(order); });
     try {
         Fleet.build(Form1->SeCountAvto->Value(), Form1->SeCount->Value(), Form1->SeMoney->Value(),
                     GridColumns(*Form1->Sg));
@@ -358,6 +370,9 @@ void TForm2::BtExitClick() {
                                 SummarizeRun(Fleet, simulation->UnplacedCount()),
                                 !ordersFile.empty());
     }
+    // The run is over and its orders can no longer be saved; the chart may still show its rows.
+    placedOrders.Clear();
+    ::malloc_trim(0);
 }
 
 void TForm2::BtClearClick() {
@@ -403,15 +418,16 @@ void TForm2::TimerTimer() {
     }
     ShowStatistics(tickReport.statistics);
     FollowChart(false);
-    CheckLogStore();
+    CheckStores();
 }
 
 void TForm2::MnPauseClick() {
     paused = MnPause->isChecked();
-    if (!paused && logStoreReported) {
+    if (!paused && storeReported) {
         // The user has made room (saved and cleared the log, or freed the disk): try again.
-        logStoreReported = false;
+        storeReported = false;
         Memo->RetryStore();
+        placedOrders.RetryStore();
     }
     UpdateTimer();
     FollowChart(true);
@@ -471,7 +487,12 @@ void TForm2::MnOrdersFromFileClick() {
 void TForm2::MnSaveOrdersClick() {
     WithClockStopped([this] {
         SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
-                          [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
+                          [this](const TextSink& sink) {
+                              OrdersCsvWriter writer(sink);
+                              placedOrders.ForEach(
+                                  [&writer](const PlacedOrder& order) { writer.Order(order); });
+                              writer.Finish();
+                          });
     });
 }
 
@@ -567,21 +588,45 @@ template <class Dialog> void TForm2::WithClockStopped(Dialog&& dialog) {
     std::forward<Dialog>(dialog)();
 }
 
-void TForm2::CheckLogStore() {
-    const int error = Memo->StoreError();
-    if (error == 0 || logStoreReported) {
+void TForm2::CheckStores() {
+    const int logError = Memo->StoreError();
+    const int ordersError = placedOrders.StoreError();
+    if ((logError == 0 && ordersError == 0) || storeReported) {
         return;
     }
-    logStoreReported = true;
+    storeReported = true;
     MnPause->setChecked(true);
     MnPauseClick();
-    formkit::ShowMessage(
-        this, QStringLiteral("Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). "
-                             "Симуляцію призупинено; жоден рядок не втрачено, вони поки в пам'яті. "
-                             "Збережіть лог («Зберегти лог») і очистіть його («Очистити лог») "
-                             "або звільніть місце на диску, потім зніміть паузу (Симуляція → "
-                             "Пауза).")
-                  .arg(formkit::ShownPath(QDir::tempPath()), formkit::FileErrorReason(error)));
+    const QString folder = formkit::ShownPath(QDir::tempPath());
+    const QString reason = formkit::FileErrorReason(logError != 0 ? logError : ordersError);
+    QString message;
+    if (ordersError == 0) {
+        message = QStringLiteral(
+            "Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). Симуляцію "
+            "призупинено; жоден рядок не втрачено, вони поки в пам'яті. Збережіть лог («Зберегти "
+            "лог») і очистіть його («Очистити лог») або звільніть місце на диску, потім зніміть "
+            "паузу (Симуляція → Пауза).");
+    } else if (logError == 0) {
+        message = QStringLiteral(
+            "Немає місця для давніших замовлень прогону в тимчасовій папці %1 (%2). Симуляцію "
+            "призупинено; жодне замовлення не втрачено, вони поки в пам'яті. Збережіть лог "
+            "(«Зберегти лог») і очистіть його («Очистити лог»), що звільнить місце його давніших "
+            "рядків, або звільніть місце на диску, потім зніміть паузу (Симуляція → Пауза).");
+    } else {
+        message = QStringLiteral(
+            "Немає місця для давніших рядків логу і замовлень прогону в тимчасовій папці %1 "
+            "(%2). Симуляцію призупинено; жоден рядок і жодне замовлення не втрачено, вони поки "
+            "в пам'яті. Збережіть лог («Зберегти лог») і очистіть його («Очистити лог») або "
+            "звільніть місце на диску, потім зніміть паузу (Симуляція → Пауза).");
+    }
+    formkit::ShowMessage(this, message.arg(folder, reason));
+}
+
+void TForm2::ReleaseRun() {
+    placedOrders.Clear();
+    Fleet.Record().Clear();
+    // glibc keeps freed blocks for later allocations; a long run's record was most of them.
+    ::malloc_trim(0);
 }
 
 void TForm2::FollowChart(bool always) {
