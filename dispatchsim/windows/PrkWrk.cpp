@@ -486,13 +486,12 @@ void TForm2::MnOrdersFromFileClick() {
 
 void TForm2::MnSaveOrdersClick() {
     WithClockStopped([this] {
-        SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
-                          [this](const TextSink& sink) {
-                              OrdersCsvWriter writer(sink);
-                              placedOrders.ForEach(
-                                  [&writer](const PlacedOrder& order) { writer.Order(order); });
-                              writer.Finish();
-                          });
+        SaveThroughDialog(
+            this, kCsvFilter, QStringLiteral("замовлення.csv"), [this](const TextSink& sink) {
+                OrdersCsvWriter writer(sink);
+                placedOrders.ForEach([&writer](const PlacedOrder& order) { writer.Order(order); });
+                writer.Finish();
+            });
     });
 }
 

@@ -158,7 +158,7 @@ private:
     int speed = 0;
     bool ticking = false; // the run's clock goes on (between the start and "Вийти")
     bool paused = false;
-    int clockStops = 0;            // dialogs of the menu open
+    int clockStops = 0;         // dialogs of the menu open
     bool storeReported = false; // the message of a full log or orders store shown, until resumed
     WallClock wallClock;
     std::int64_t chartFollowedAt = 0;

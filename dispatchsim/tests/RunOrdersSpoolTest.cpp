@@ -1,0 +1,165 @@
+// The operation window keeps its run's orders in a spool (the newest in memory, older ones in a
+// temporary file): what "Зберегти замовлення…" writes, and the run's figures, are those of a
+// record that keeps every order, and a spool that finds no room pauses the clock and loses
+// nothing.
+#include "WindowFixture.h"
+
+#include "windows/AutoOrdersDialog.h"
+#include "windows/GridColumns.h"
+
+#include "formkit/AtomicFile.h"
+#include "formkit/SpinEdit.h"
+#include "formkit/StringGrid.h"
+#include "formkit/Timer.h"
+#include "formkit/testing/FullDisk.h"
+#include "formkit/testing/SaveDialogAnswer.h"
+#include "model/OrderGenerator.h"
+#include "model/OrdersCsv.h"
+#include "model/RunSummary.h"
+#include "model/Simulation.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dispatchsim::testing {
+namespace {
+
+constexpr int kPerHour = 1200;
+constexpr int kCars = 600; // enough for the orders: their waits stay short
+constexpr int kSeed = 61;
+
+class RunOrdersSpool : public FleetWindowTest {
+protected:
+    // Small blocks: a run of an hour or two puts most of its orders into the file.
+    RunOrdersSpool() { form2->PlacedOrders().SetLimits({16, 1, QString()}); }
+
+    // A run with orders coming by themselves, at the fastest speed on a test clock.
+    void StartGeneratedRun() {
+        form2->SetWallClock([now = std::int64_t{0}]() mutable { return now++; });
+        form1->SeCountAvto->SetValue(kCars);
+        StartRun();
+        QTimer::singleShot(0, form2.get(), [this] {
+            form2->AutoOrdersForm->SePerHour->SetValue(kPerHour);
+            form2->AutoOrdersForm->SeSeed->SetValue(kSeed);
+            form2->AutoOrdersForm->BtOkClick();
+        });
+        form2->MnAutoOrders->trigger();
+        form2->MnSpeed.back()->trigger();
+        form2->Timer->SetInterval(0);
+    }
+
+    void RunTo(std::int64_t minutes) {
+        while (Fleet.GetMinutesRun() < minutes) {
+            Tick();
+        }
+    }
+
+    QByteArray SavedOrders() {
+        const QString path = folder.filePath(QStringLiteral("orders.csv"));
+        formkit::testing::SaveDialogAnswer answer(path);
+        form2->MnSaveOrders->trigger();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    // The window's run as a model run that keeps every order: the same city, fleet and orders to
+    // the same minute.
+    void RunKept(FleetRun& kept) const {
+        kept.build(form1->SeCountAvto->Value(), form1->SeCount->Value(), form1->SeMoney->Value(),
+                   GridColumns(*form1->Sg));
+        Simulation simulation(kept);
+        simulation.SetGenerator(OrderGenerator(kSeed, kPerHour, form1->SeCount->Value()));
+        std::vector<std::string> lines;
+        simulation.ConfirmDue(lines);
+        TickReport report;
+        while (kept.GetMinutesRun() < Fleet.GetMinutesRun()) {
+            simulation.Advance(report);
+        }
+    }
+
+    static QByteArray OrdersFile(const FleetRun& kept) {
+        std::string text;
+        WriteOrdersCsv(kept.PlacedOrders(), [&text](std::string_view piece) { text += piece; });
+        return QByteArray::fromStdString(text);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(RunOrdersSpool, TheSavedOrdersAndTheFiguresAreThoseOfARecordThatKeepsEveryOrder) {
+    StartGeneratedRun();
+    RunTo(150);
+    ASSERT_EQ(form2->PlacedOrders().StoreError(), 0);
+    ASSERT_GT(form2->PlacedOrders().StoredBytes(), 2500 * 12) << "most orders in the file";
+    EXPECT_LE(form2->PlacedOrders().BlocksInMemory(), 2u);
+
+    FleetRun kept;
+    RunKept(kept);
+    ASSERT_GT(kept.PlacedOrders().size(), 2800u);
+    EXPECT_EQ(form2->PlacedOrders().Count(), std::int64_t(kept.PlacedOrders().size()));
+    EXPECT_EQ(SavedOrders(), OrdersFile(kept));
+    // The waits of the orders still waiting are counted from the minutes the window's record
+    // holds for them alone.
+    EXPECT_GT(kept.Record().Waits().Count(), 2500);
+    EXPECT_TRUE(SummarizeRun(Fleet) == SummarizeRun(kept));
+    EXPECT_TRUE(Fleet.MinuteLog() == kept.MinuteLog());
+    EXPECT_LT(Fleet.Record().HeldMinutes(), 40u);
+    EXPECT_TRUE(boxes->boxes().empty());
+
+    // A run that is over cannot save its orders any more: they are given back at once.
+    Click(form2->BtExit);
+    EXPECT_EQ(form2->PlacedOrders().Count(), 0);
+    EXPECT_EQ(form2->PlacedOrders().StoredBytes(), 0);
+    EXPECT_EQ(form2->PlacedOrders().BlocksInMemory(), 0u);
+}
+
+// The orders' file cannot grow (a file-size limit, as a full disk stops it): the clock pauses
+// with one message saying so and what to do; once there is room again the run goes on, and
+// every order is saved as a record that keeps them saves it.
+TEST_F(RunOrdersSpool, AFullSpoolPausesTheClockWithAMessageAndLosesNoOrder) {
+    constexpr std::int64_t kMinutes = 120;
+    StartGeneratedRun();
+    {
+        const formkit::testing::FileSizeLimit limit(1024);
+        while (!form2->MnPause->isChecked() && Fleet.GetMinutesRun() < kMinutes) {
+            Tick();
+        }
+        ASSERT_TRUE(form2->MnPause->isChecked()) << "the spool's file never filled";
+        EXPECT_FALSE(form2->Timer->Enabled());
+        EXPECT_EQ(form2->PlacedOrders().StoreError(), EFBIG);
+        ASSERT_EQ(boxes->messages().size(), 1);
+        const QString message = boxes->messages()[0];
+        EXPECT_TRUE(
+            message.startsWith(QStringLiteral("Немає місця для давніших замовлень прогону")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("жодне замовлення не втрачено")));
+        EXPECT_TRUE(message.contains(QStringLiteral("зніміть паузу (Симуляція → Пауза)")));
+        EXPECT_TRUE(message.contains(formkit::FileErrorReason(EFBIG))) << message.toStdString();
+        const std::int64_t stopped = Fleet.GetMinutesRun();
+        Tick(3);
+        EXPECT_EQ(Fleet.GetMinutesRun(), stopped);
+    }
+    form2->MnPause->trigger(); // room again: on with the run
+    RunTo(kMinutes);
+    EXPECT_EQ(form2->PlacedOrders().StoreError(), 0);
+    EXPECT_GT(form2->PlacedOrders().StoredBytes(), 1024);
+    EXPECT_LE(form2->PlacedOrders().BlocksInMemory(), 2u);
+    EXPECT_EQ(boxes->messages().size(), 1);
+
+    FleetRun kept;
+    RunKept(kept);
+    ASSERT_GT(kept.PlacedOrders().size(), 2000u);
+    EXPECT_EQ(SavedOrders(), OrdersFile(kept));
+    EXPECT_TRUE(SummarizeRun(Fleet) == SummarizeRun(kept));
+}
+
+} // namespace
+} // namespace dispatchsim::testing
