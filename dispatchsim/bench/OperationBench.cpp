@@ -205,9 +205,13 @@ void BM_FastestWallTime(benchmark::State& state) {
         state.counters["log_file_MB"] = static_cast<double>(Form2->Memo->StoredBytes()) / 1e6;
         state.counters["orders_file_MB"] =
             static_cast<double>(Form2->PlacedOrders().StoredBytes()) / 1e6;
-        const std::vector<MinuteStatistics>& rows = dispatchsim::Fleet.MinuteLog();
-        state.counters["rows_MB"] =
-            static_cast<double>(rows.capacity() * sizeof(MinuteStatistics)) / 1e6;
+        const MinuteRows& rows = dispatchsim::Fleet.MinuteLog();
+        state.counters["rows_in_memory_MB"] =
+            static_cast<double>(rows.Capacity() * sizeof(MinuteStatistics)) / 1e6;
+        state.counters["rows_file_MB"] =
+            static_cast<double>(rows.BlocksSpilled() * MinuteRows::kBlockRows *
+                                sizeof(MinuteStatistics)) /
+            1e6;
         Form2->BtClearClick();
         QCoreApplication::processEvents();
         const double cleared = CurrentRssMegabytes();

@@ -140,7 +140,7 @@ TEST_F(RunOrdersSpool, AFullSpoolPausesTheClockWithAMessageAndLosesNoOrder) {
         EXPECT_TRUE(
             message.startsWith(QStringLiteral("Немає місця для давніших замовлень прогону")))
             << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("жодне замовлення не втрачено")));
+        EXPECT_TRUE(message.contains(QStringLiteral("нічого не втрачено")));
         EXPECT_TRUE(message.contains(QStringLiteral("зніміть паузу (Симуляція → Пауза)")));
         EXPECT_TRUE(message.contains(formkit::FileErrorReason(EFBIG))) << message.toStdString();
         const std::int64_t stopped = Fleet.GetMinutesRun();

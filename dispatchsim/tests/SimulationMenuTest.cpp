@@ -64,7 +64,7 @@ protected:
                 {form2->LbH->text(), form2->LbM->text(), form2->LbCountAB->text(),
                  form2->LbCountAV->text(), form2->LbCountZV->text(), form2->LbCountZC->text(),
                  form2->LbMoney->text()},
-                Fleet.MinuteLog(),
+                Fleet.MinuteLog().ToVector(),
                 form2->PlacedOrders().All()};
     }
 
@@ -438,7 +438,7 @@ TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
     MinMaxPoints(std::span(rows).first(30), 700, wait, points);
     EXPECT_EQ(points.size(), 10);
     EXPECT_EQ(points[1], QPointF(3.0 / 60, 3));
-    EXPECT_EQ(MinMaxPoints({}, 700, wait, points), 0);
+    EXPECT_EQ(MinMaxPoints(std::span<const MinuteStatistics>(), 700, wait, points), 0);
     EXPECT_TRUE(points.isEmpty());
 }
 

@@ -11,10 +11,10 @@ QPointF PointOf(const MinuteStatistics& row, double value) {
     return {static_cast<double>(row.minute) / 60.0, value};
 }
 
-} // namespace
-
-double MinMaxPoints(std::span<const MinuteStatistics> rows, int buckets, RowValue value,
-                    QList<QPointF>& points) {
+// Over a span or the run's rows (whose older blocks may be read back from a file), each row read
+// once in order.
+template <class Rows>
+double MinMaxPointsOf(const Rows& rows, int buckets, RowValue value, QList<QPointF>& points) {
     points.clear();
     double highest = 0;
     const std::size_t wanted = static_cast<std::size_t>(std::max(buckets, 1));
@@ -60,6 +60,17 @@ double MinMaxPoints(std::span<const MinuteStatistics> rows, int buckets, RowValu
         highest = std::max(highest, highValue);
     }
     return highest;
+}
+
+} // namespace
+
+double MinMaxPoints(std::span<const MinuteStatistics> rows, int buckets, RowValue value,
+                    QList<QPointF>& points) {
+    return MinMaxPointsOf(rows, buckets, value, points);
+}
+
+double MinMaxPoints(const MinuteRows& rows, int buckets, RowValue value, QList<QPointF>& points) {
+    return MinMaxPointsOf(rows, buckets, value, points);
 }
 
 } // namespace dispatchsim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MinuteRows.h"
 #include "model/MinuteStatistics.h"
 
 #include <QList>
@@ -22,5 +23,7 @@ using RowValue = std::optional<double> (*)(const MinuteStatistics& row);
 // value among them (0 when there is none).
 double MinMaxPoints(std::span<const MinuteStatistics> rows, int buckets, RowValue value,
                     QList<QPointF>& points);
+// The same over the run's rows.
+double MinMaxPoints(const MinuteRows& rows, int buckets, RowValue value, QList<QPointF>& points);
 
 } // namespace dispatchsim

@@ -193,7 +193,7 @@ void ChartWindow::ShowLine(Line line, bool shown) {
 }
 
 void ChartWindow::Follow() {
-    const std::vector<MinuteStatistics>& rows = run.MinuteLog();
+    const MinuteRows& rows = run.MinuteLog();
     // A bucket every two pixels of the plot (of the view, before the plot is laid out), its lowest
     // and highest point: about a point a pixel, what a line can show, and a redraw that does not
     // grow with the run (after a week 5.7 ms against 9.2 ms with a bucket a pixel).

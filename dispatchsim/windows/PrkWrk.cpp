@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStringList>
 
 #include <malloc.h>
 
@@ -274,9 +275,11 @@ TForm2::TForm2() : placedOrders(QStringLiteral("замовлення прого�
 }
 
 TForm2::~TForm2() {
-    // The record hands no order to a window that is gone.
+    // The record hands no order to a window that is gone, nor rows to its file.
     Fleet.Record().SetStreams({}, {});
     Fleet.Record().SetKeeping(true, true);
+    Fleet.Record().SetMinuteSpill(nullptr);
+    Fleet.Record().Clear();
 }
 
 void TForm2::FormActivate() {
@@ -287,9 +290,10 @@ void TForm2::FormActivate() {
     ShowStatistics(FleetRun::initialStatistics());
     EnableOrders(false);
     ReleaseRun();
-    // The window keeps the rows (its chart and the statistics file read them) and spools the
-    // orders, which only "Зберегти замовлення…" reads.
+    // The window keeps the rows (its chart and the statistics file read them), their older blocks
+    // in a temporary file, and spools the orders, which only "Зберегти замовлення…" reads.
     Fleet.Record().SetKeeping(true, false);
+    Fleet.Record().SetMinuteSpill(&rowsFile, rowBlocks.first, rowBlocks.second);
     Fleet.Record().SetStreams({}, [this](const PlacedOrder& order) { placedOrders.Append(order); });
     try {
         Fleet.build(Form1->SeCountAvto->Value(), Form1->SeCount->Value(), Form1->SeMoney->Value(),
@@ -428,6 +432,7 @@ void TForm2::MnPauseClick() {
         storeReported = false;
         Memo->RetryStore();
         placedOrders.RetryStore();
+        Fleet.Record().RetryMinuteSpill();
     }
     UpdateTimer();
     FollowChart(true);
@@ -502,8 +507,15 @@ void TForm2::MnChartClick() {
 void TForm2::MnExportStatisticsClick() {
     WithClockStopped([this] {
         SaveThroughDialog(
-            this, kCsvFilter, QStringLiteral("статистика.csv"),
-            [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
+            this, kCsvFilter, QStringLiteral("статистика.csv"), [](const TextSink& sink) {
+                StatisticsCsvWriter writer(sink);
+                Fleet.MinuteLog().ForEachBlock([&writer](std::span<const MinuteStatistics> rows) {
+                    for (const MinuteStatistics& row : rows) {
+                        writer.Row(row);
+                    }
+                });
+                writer.Finish();
+            });
     });
 }
 
@@ -590,35 +602,47 @@ template <class Dialog> void TForm2::WithClockStopped(Dialog&& dialog) {
 void TForm2::CheckStores() {
     const int logError = Memo->StoreError();
     const int ordersError = placedOrders.StoreError();
-    if ((logError == 0 && ordersError == 0) || storeReported) {
+    const int rowsError = Fleet.Record().MinuteSpillError();
+    if ((logError == 0 && ordersError == 0 && rowsError == 0) || storeReported) {
         return;
     }
     storeReported = true;
     MnPause->setChecked(true);
     MnPauseClick();
     const QString folder = formkit::ShownPath(QDir::tempPath());
-    const QString reason = formkit::FileErrorReason(logError != 0 ? logError : ordersError);
-    QString message;
-    if (ordersError == 0) {
-        message = QStringLiteral(
-            "Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). Симуляцію "
-            "призупинено; жоден рядок не втрачено, вони поки в пам'яті. Збережіть лог («Зберегти "
-            "лог») і очистіть його («Очистити лог») або звільніть місце на диску, потім зніміть "
-            "паузу (Симуляція → Пауза).");
-    } else if (logError == 0) {
-        message = QStringLiteral(
-            "Немає місця для давніших замовлень прогону в тимчасовій папці %1 (%2). Симуляцію "
-            "призупинено; жодне замовлення не втрачено, вони поки в пам'яті. Збережіть лог "
-            "(«Зберегти лог») і очистіть його («Очистити лог»), що звільнить місце його давніших "
-            "рядків, або звільніть місце на диску, потім зніміть паузу (Симуляція → Пауза).");
-    } else {
-        message = QStringLiteral(
-            "Немає місця для давніших рядків логу і замовлень прогону в тимчасовій папці %1 "
-            "(%2). Симуляцію призупинено; жоден рядок і жодне замовлення не втрачено, вони поки "
-            "в пам'яті. Збережіть лог («Зберегти лог») і очистіть його («Очистити лог») або "
-            "звільніть місце на диску, потім зніміть паузу (Симуляція → Пауза).");
+    const int error = logError != 0 ? logError : ordersError != 0 ? ordersError : rowsError;
+    if (ordersError == 0 && rowsError == 0) {
+        formkit::ShowMessage(
+            this,
+            QStringLiteral(
+                "Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). Симуляцію "
+                "призупинено; жоден рядок не втрачено, вони поки в пам'яті. Збережіть лог "
+                "(«Зберегти лог») і очистіть його («Очистити лог») або звільніть місце на диску, "
+                "потім зніміть паузу (Симуляція → Пауза).")
+                .arg(folder, formkit::FileErrorReason(error)));
+        return;
     }
-    formkit::ShowMessage(this, message.arg(folder, reason));
+    QStringList what;
+    if (logError != 0) {
+        what << QStringLiteral("рядків логу");
+    }
+    if (ordersError != 0) {
+        what << QStringLiteral("замовлень прогону");
+    }
+    if (rowsError != 0) {
+        what << QStringLiteral("рядків статистики прогону");
+    }
+    const QString listed = what.size() == 1
+                               ? what[0]
+                               : what.mid(0, what.size() - 1).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" і ") + what.back();
+    formkit::ShowMessage(
+        this,
+        QStringLiteral("Немає місця для давніших %1 в тимчасовій папці %2 (%3). Симуляцію "
+                       "призупинено; нічого не втрачено, усе поки в пам'яті. Збережіть лог "
+                       "(«Зберегти лог») і очистіть його («Очистити лог») або звільніть місце на "
+                       "диску, потім зніміть паузу (Симуляція → Пауза).")
+            .arg(listed, folder, formkit::FileErrorReason(error)));
 }
 
 void TForm2::ReleaseRun() {

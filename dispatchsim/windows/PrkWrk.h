@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/AutoOrdersDialog.h"
+#include "windows/MinuteRowsFile.h"
 
 #include "formkit/Form.h"
 #include "formkit/RecordSpool.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -74,6 +76,11 @@ public:
     // keeps them in bounded memory. Tests make its blocks small through SetLimits.
     formkit::RecordSpool<PlacedOrder>& PlacedOrders() { return placedOrders; }
     const formkit::RecordSpool<PlacedOrder>& PlacedOrders() const { return placedOrders; }
+    // The statistics rows of the run (Fleet.MinuteLog()) keep their newest blocks in memory and
+    // put older ones into a temporary file; tests make the blocks small, from the next start.
+    void SetRowBlocks(std::size_t keptBlocks, std::size_t blockRows) {
+        rowBlocks = {keptBlocks, blockRows};
+    }
 
     // The controls, by their layout names.
     QGroupBox* GroupBox1;
@@ -167,6 +174,8 @@ private:
     std::string ordersFile;     // the last file of orders given to this run
     bool orderedBySelf = false; // the run had automatic or file orders: its summary at "Вийти"
     formkit::RecordSpool<PlacedOrder> placedOrders;
+    MinuteRowsFile rowsFile;
+    std::pair<std::size_t, std::size_t> rowBlocks{MinuteRows::kKeptBlocks, MinuteRows::kBlockRows};
 };
 
 extern TForm2* Form2;
