@@ -1,10 +1,12 @@
-// The operation window keeps its run's orders in a spool (the newest in memory, older ones in a
-// temporary file): what "Зберегти замовлення…" writes, and the run's figures, are those of a
-// record that keeps every order, and a spool that finds no room pauses the clock and loses
+// The operation window keeps its run's orders in a spool and the older blocks of its statistics
+// rows in a temporary file (the newest of both in memory): what "Зберегти замовлення…" and
+// "Експорт статистики…" write, the chart's points and the run's figures are those of a record
+// that keeps everything in memory, and a file that finds no room pauses the clock and loses
 // nothing.
 #include "WindowFixture.h"
 
 #include "windows/AutoOrdersDialog.h"
+#include "windows/ChartPoints.h"
 #include "windows/GridColumns.h"
 
 #include "formkit/AtomicFile.h"
@@ -17,6 +19,7 @@
 #include "model/OrdersCsv.h"
 #include "model/RunSummary.h"
 #include "model/Simulation.h"
+#include "model/StatisticsCsv.h"
 
 #include <QAction>
 #include <QFile>
@@ -35,10 +38,13 @@ constexpr int kPerHour = 1200;
 constexpr int kCars = 600; // enough for the orders: their waits stay short
 constexpr int kSeed = 61;
 
-class RunOrdersSpool : public FleetWindowTest {
+class RunRecordSpool : public FleetWindowTest {
 protected:
-    // Small blocks: a run of an hour or two puts most of its orders into the file.
-    RunOrdersSpool() { form2->PlacedOrders().SetLimits({16, 1, QString()}); }
+    // Small blocks: a run of an hour or two puts most of its orders and rows into the files.
+    RunRecordSpool() {
+        form2->PlacedOrders().SetLimits({16, 1, QString()});
+        form2->SetRowBlocks(1, 8);
+    }
 
     // A run with orders coming by themselves, at the fastest speed on a test clock.
     void StartGeneratedRun() {
@@ -61,14 +67,16 @@ protected:
         }
     }
 
-    QByteArray SavedOrders() {
-        const QString path = folder.filePath(QStringLiteral("orders.csv"));
+    QByteArray SavedThrough(QAction* item) {
+        const QString path = folder.filePath(QStringLiteral("saved.csv"));
         formkit::testing::SaveDialogAnswer answer(path);
-        form2->MnSaveOrders->trigger();
+        item->trigger();
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
     }
+    QByteArray SavedOrders() { return SavedThrough(form2->MnSaveOrders); }
+    QByteArray SavedStatistics() { return SavedThrough(form2->MnExportStatistics); }
 
     // The window's run as a model run that keeps every order: the same city, fleet and orders to
     // the same minute.
@@ -90,11 +98,18 @@ protected:
         WriteOrdersCsv(kept.PlacedOrders(), [&text](std::string_view piece) { text += piece; });
         return QByteArray::fromStdString(text);
     }
+    static QByteArray StatisticsFile(const FleetRun& kept) {
+        EXPECT_EQ(kept.MinuteLog().BlocksSpilled(), 0u);
+        std::string text;
+        WriteStatisticsCsv(kept.MinuteLog().ToVector(),
+                           [&text](std::string_view piece) { text += piece; });
+        return QByteArray::fromStdString(text);
+    }
 
     QTemporaryDir folder;
 };
 
-TEST_F(RunOrdersSpool, TheSavedOrdersAndTheFiguresAreThoseOfARecordThatKeepsEveryOrder) {
+TEST_F(RunRecordSpool, TheSavedFilesTheChartAndTheFiguresAreThoseOfARecordKeptInMemory) {
     StartGeneratedRun();
     RunTo(150);
     ASSERT_EQ(form2->PlacedOrders().StoreError(), 0);
@@ -110,8 +125,24 @@ TEST_F(RunOrdersSpool, TheSavedOrdersAndTheFiguresAreThoseOfARecordThatKeepsEver
     // holds for them alone.
     EXPECT_GT(kept.Record().Waits().Count(), 2500);
     EXPECT_TRUE(SummarizeRun(Fleet) == SummarizeRun(kept));
-    EXPECT_TRUE(Fleet.MinuteLog() == kept.MinuteLog());
     EXPECT_LT(Fleet.Record().HeldMinutes(), 40u);
+
+    // The rows: all but the newest two blocks in the file, read back for the file and the chart.
+    const MinuteRows& rows = Fleet.MinuteLog();
+    ASSERT_GT(rows.BlocksSpilled(), 15u);
+    EXPECT_LE(rows.BlocksInMemory(), 2u);
+    EXPECT_TRUE(rows == kept.MinuteLog().ToVector());
+    EXPECT_EQ(SavedStatistics(), StatisticsFile(kept));
+    const RowValue waiting = [](const MinuteStatistics& row) -> std::optional<double> {
+        return row.ordersWaiting;
+    };
+    for (const int buckets : {7, 40, 500}) {
+        QList<QPointF> spilled;
+        QList<QPointF> inMemory;
+        MinMaxPoints(rows, buckets, waiting, spilled);
+        MinMaxPoints(kept.MinuteLog().ToVector(), buckets, waiting, inMemory);
+        EXPECT_EQ(spilled, inMemory) << buckets << " buckets";
+    }
     EXPECT_TRUE(boxes->boxes().empty());
 
     // A run that is over cannot save its orders any more: they are given back at once.
@@ -124,7 +155,7 @@ TEST_F(RunOrdersSpool, TheSavedOrdersAndTheFiguresAreThoseOfARecordThatKeepsEver
 // The orders' file cannot grow (a file-size limit, as a full disk stops it): the clock pauses
 // with one message saying so and what to do; once there is room again the run goes on, and
 // every order is saved as a record that keeps them saves it.
-TEST_F(RunOrdersSpool, AFullSpoolPausesTheClockWithAMessageAndLosesNoOrder) {
+TEST_F(RunRecordSpool, AFullSpoolPausesTheClockWithAMessageAndLosesNoOrder) {
     constexpr std::int64_t kMinutes = 120;
     StartGeneratedRun();
     {
@@ -158,7 +189,43 @@ TEST_F(RunOrdersSpool, AFullSpoolPausesTheClockWithAMessageAndLosesNoOrder) {
     RunKept(kept);
     ASSERT_GT(kept.PlacedOrders().size(), 2000u);
     EXPECT_EQ(SavedOrders(), OrdersFile(kept));
+    EXPECT_EQ(SavedStatistics(), StatisticsFile(kept));
     EXPECT_TRUE(SummarizeRun(Fleet) == SummarizeRun(kept));
+}
+
+// The same for the rows' file: the clock pauses with one message, and no row is lost.
+TEST_F(RunRecordSpool, AFullRowsFilePausesTheClockWithAMessageAndLosesNoRow) {
+    constexpr std::int64_t kMinutes = 120;
+    form2->PlacedOrders().SetLimits({1u << 16, 2, QString()}); // the orders stay in memory
+    StartGeneratedRun();
+    {
+        const formkit::testing::FileSizeLimit limit(1024); // two blocks of 8 rows
+        while (!form2->MnPause->isChecked() && Fleet.GetMinutesRun() < kMinutes) {
+            Tick();
+        }
+        ASSERT_TRUE(form2->MnPause->isChecked()) << "the rows' file never filled";
+        EXPECT_EQ(Fleet.Record().MinuteSpillError(), EFBIG);
+        EXPECT_EQ(form2->PlacedOrders().StoredBytes(), 0);
+        ASSERT_EQ(boxes->messages().size(), 1);
+        const QString message = boxes->messages()[0];
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("Немає місця для давніших рядків статистики прогону")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(formkit::FileErrorReason(EFBIG))) << message.toStdString();
+        const std::int64_t stopped = Fleet.GetMinutesRun();
+        Tick(3);
+        EXPECT_EQ(Fleet.GetMinutesRun(), stopped);
+    }
+    form2->MnPause->trigger();
+    RunTo(kMinutes);
+    EXPECT_EQ(Fleet.Record().MinuteSpillError(), 0);
+    EXPECT_LE(Fleet.MinuteLog().BlocksInMemory(), 2u);
+    EXPECT_EQ(boxes->messages().size(), 1);
+
+    FleetRun kept;
+    RunKept(kept);
+    EXPECT_EQ(SavedStatistics(), StatisticsFile(kept));
+    EXPECT_EQ(SavedOrders(), OrdersFile(kept));
 }
 
 } // namespace
