@@ -170,10 +170,11 @@ double CurrentRssMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// The same city and orders at the fastest speed for a stretch of wall time (60 s: about four
-// months simulated), the log and the chart open; then "Очистити лог". The log keeps its older
-// lines in its temporary file, so the memory stays bounded however long the run goes; run alone
-// for its peak (--benchmark_filter=BM_FastestWallTime).
+// The same city and orders at the fastest speed for a stretch of wall time (60 s: about nine
+// months simulated), the log and the chart open; then "Очистити лог", "Вийти" and the next run's
+// start. The log keeps its older lines in its temporary file, the run's record its older orders
+// and rows in theirs, so the memory stays bounded however long the run goes; run alone for its
+// peak (--benchmark_filter=BM_FastestWallTime).
 void BM_FastestWallTime(benchmark::State& state) {
     const auto seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -227,6 +228,12 @@ void BM_FastestWallTime(benchmark::State& state) {
         Form2->BtExitClick();
         QCoreApplication::processEvents();
         state.counters["rss_after_exit_MB"] = CurrentRssMegabytes();
+        // The next run, built paused: the finished run's record is given back first.
+        StartRun();
+        QCoreApplication::processEvents();
+        state.counters["rss_next_run_MB"] = CurrentRssMegabytes();
+        Form2->BtExitClick();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
