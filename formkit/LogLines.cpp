@@ -2,11 +2,8 @@
 
 #include "formkit/AtomicFile.h"
 #include "formkit/Error.h"
+#include "formkit/detail/UnnamedFile.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,64 +17,12 @@ namespace formkit {
 
 namespace {
 
-// Writes all of `size` bytes at `offset`; returns 0 or the errno of the call that failed.
-int writeAll(int fd, const void* data, std::size_t size, std::int64_t offset) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (written == 0) {
-            return ENOSPC;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return 0;
-}
-
 void readAll(int fd, void* data, std::size_t size, std::int64_t offset) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t read = ::pread(fd, bytes, size, static_cast<off_t>(offset));
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read <= 0) {
-            const int error = read < 0 ? errno : EIO;
-            throw Error(QStringLiteral("Не вдалося прочитати давніші рядки логу з тимчасового "
-                                       "файлу: %1")
-                            .arg(FileErrorReason(error)));
-        }
-        bytes += read;
-        size -= static_cast<std::size_t>(read);
-        offset += read;
+    if (const int error = detail::ReadAllAt(fd, data, size, offset); error != 0) {
+        throw Error(QStringLiteral("Не вдалося прочитати давніші рядки логу з тимчасового "
+                                   "файлу: %1")
+                        .arg(FileErrorReason(error)));
     }
-}
-
-// An unnamed file in `folder`: nothing of it stays behind, however the program ends.
-int openUnnamed(const QString& folder, int& error) {
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QDir::tempPath() : folder);
-    int fd = -1;
-#ifdef O_TMPFILE
-    fd = ::open(path.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        return fd;
-    }
-#endif
-    QByteArray name = path + "/.log-XXXXXX";
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    ::unlink(name.constData());
-    return fd;
 }
 
 } // namespace
@@ -166,19 +111,18 @@ void LogLines::Append(QStringView line) {
 void LogLines::storeOldest() {
     Chunk& chunk = chunks_[stored_];
     if (fd_ < 0) {
-        int error = 0;
-        fd_ = openUnnamed(limits_.folder, error);
-        if (fd_ < 0) {
+        if (const int error = detail::OpenUnnamedFile(limits_.folder, fd_); error != 0) {
             storeError_ = error;
             return;
         }
     }
     const Block& block = *chunk.block;
     const std::size_t endsBytes = block.ends.size() * sizeof(std::uint32_t);
-    int error = writeAll(fd_, block.ends.data(), endsBytes, fileSize_);
+    int error = detail::WriteAllAt(fd_, block.ends.data(), endsBytes, fileSize_);
     if (error == 0) {
-        error = writeAll(fd_, block.text.get(), std::size_t(block.used) * sizeof(char16_t),
-                         fileSize_ + std::int64_t(endsBytes));
+        error =
+            detail::WriteAllAt(fd_, block.text.get(), std::size_t(block.used) * sizeof(char16_t),
+                               fileSize_ + std::int64_t(endsBytes));
     }
     if (error != 0) {
         // What was written of it is overwritten by the next try.

@@ -140,7 +140,7 @@ void BM_FastestDay(benchmark::State& state) {
         Form2->MnPauseClick();
         Form2->Memo->viewport()->removeEventFilter(&paints);
         state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
-        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());
+        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.Record().OrderCount());
         state.counters["log_lines"] = static_cast<double>(Form2->Memo->LineCount());
         state.counters["max_gap_ms"] = static_cast<double>(probe.longestGap) / 1e6;
         state.counters["events"] = static_cast<double>(probe.count);
@@ -170,10 +170,11 @@ double CurrentRssMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// The same city and orders at the fastest speed for a stretch of wall time (60 s: about four
-// months simulated), the log and the chart open; then "Очистити лог". The log keeps its older
-// lines in its temporary file, so the memory stays bounded however long the run goes; run alone
-// for its peak (--benchmark_filter=BM_FastestWallTime).
+// The same city and orders at the fastest speed for a stretch of wall time (60 s: about nine
+// months simulated), the log and the chart open; then "Очистити лог", "Вийти" and the next run's
+// start. The log keeps its older lines in its temporary file, the run's record its older orders
+// and rows in theirs, so the memory stays bounded however long the run goes; run alone for its
+// peak (--benchmark_filter=BM_FastestWallTime).
 void BM_FastestWallTime(benchmark::State& state) {
     const auto seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -200,9 +201,18 @@ void BM_FastestWallTime(benchmark::State& state) {
         const double atEnd = CurrentRssMegabytes();
         const double peak = formkit::bench::PeakRssMegabytes();
         state.counters["minutes"] = static_cast<double>(dispatchsim::Fleet.GetMinutesRun());
-        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.PlacedOrders().size());
+        state.counters["orders"] = static_cast<double>(dispatchsim::Fleet.Record().OrderCount());
         state.counters["log_lines"] = static_cast<double>(Form2->Memo->LineCount());
         state.counters["log_file_MB"] = static_cast<double>(Form2->Memo->StoredBytes()) / 1e6;
+        state.counters["orders_file_MB"] =
+            static_cast<double>(Form2->PlacedOrders().StoredBytes()) / 1e6;
+        const MinuteRows& rows = dispatchsim::Fleet.MinuteLog();
+        state.counters["rows_in_memory_MB"] =
+            static_cast<double>(rows.Capacity() * sizeof(MinuteStatistics)) / 1e6;
+        state.counters["rows_file_MB"] =
+            static_cast<double>(rows.BlocksSpilled() * MinuteRows::kBlockRows *
+                                sizeof(MinuteStatistics)) /
+            1e6;
         Form2->BtClearClick();
         QCoreApplication::processEvents();
         const double cleared = CurrentRssMegabytes();
@@ -218,6 +228,12 @@ void BM_FastestWallTime(benchmark::State& state) {
         Form2->BtExitClick();
         QCoreApplication::processEvents();
         state.counters["rss_after_exit_MB"] = CurrentRssMegabytes();
+        // The next run, built paused: the finished run's record is given back first.
+        StartRun();
+        QCoreApplication::processEvents();
+        state.counters["rss_next_run_MB"] = CurrentRssMegabytes();
+        Form2->BtExitClick();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }

@@ -87,7 +87,7 @@ void BM_SimulatedRun(benchmark::State& state) {
     // What the record holds, as allocated: a row and the index of the minute's first order (4
     // bytes, grown in step with the rows) a minute.
     state.counters["B_per_minute"] =
-        static_cast<double>(run.MinuteLog().capacity() * (sizeof(MinuteStatistics) + 4)) / rows;
+        static_cast<double>(run.MinuteLog().Capacity() * (sizeof(MinuteStatistics) + 4)) / rows;
     state.counters["B_per_order"] =
         static_cast<double>(run.PlacedOrders().capacity() * sizeof(PlacedOrder)) / orders;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();

@@ -112,8 +112,9 @@ public:
     int GetDoneZ() const { return DoneZ; }
 
     // Row 0 is written by the build, one row at the end of each tick: see MinuteStatistics.
-    const std::vector<MinuteStatistics>& MinuteLog() const { return record.Minutes(); }
+    const MinuteRows& MinuteLog() const { return record.Minutes(); }
     // Every order accepted since the build, in order of confirmation: number k is entry k - 1.
+    // Empty when the record streams its orders instead (the operation window spools them).
     const std::vector<PlacedOrder>& PlacedOrders() const { return record.Orders(); }
     std::int64_t GetMinutesRun() const { return minutesRun; } // simulated minutes since the build
     // What the run records, and how: set what it keeps and streams before the build.

@@ -11,10 +11,9 @@ int ClampedInt(std::int64_t value) {
                                                      std::numeric_limits<int>::max()));
 }
 
-// A run has no end set in advance, so its rows and orders grow with it. Doubling would leave up
-// to half of the storage unused; growing by a fraction keeps a minute (its row) within 64 bytes
-// and an order within 16 bytes as allocated, for a few more copies of what is small and
-// trivially copied.
+// A run has no end set in advance, so its kept orders grow with it. Doubling would leave up to
+// half of the storage unused; growing by a fraction keeps an order within 16 bytes as allocated,
+// for a few more copies of what is small and trivially copied.
 template <class Row>
 void MakeRoom(std::vector<Row>& rows, std::size_t fraction, std::size_t least) {
     if (rows.size() == rows.capacity())
@@ -33,9 +32,15 @@ void RunRecord::SetStreams(MinuteStream minutesTo, OrderStream ordersTo) {
     orderStream = std::move(ordersTo);
 }
 
+void RunRecord::SetMinuteSpill(MinuteRows::Spill* spill, std::size_t keptBlocks,
+                               std::size_t blockRows) {
+    minuteSpill = {spill, keptBlocks, blockRows};
+}
+
 void RunRecord::Clear() {
     // A long run's storage is not kept for the next, which may be short.
-    minutes = {};
+    minutes.clear();
+    minutes.SetSpill(minuteSpill.spill, minuteSpill.keptBlocks, minuteSpill.blockRows);
     orders = {};
     last = {};
     placedCount = 0;
@@ -144,10 +149,8 @@ void RunRecord::EndMinute(MinuteStatistics row) {
     row.waitP95LastHour = lastHour.EndMinute();
     carMinutesOut += row.carsOut;
     last = row;
-    if (keepMinutes) {
-        MakeRoom(minutes, 16, 64); // 56 bytes a minute, at most 64 as allocated from 1024 on
-        minutes.push_back(row);
-    }
+    if (keepMinutes)
+        minutes.push_back(row); // in blocks of the rows' own size: 56 bytes a minute
     if (minuteStream)
         minuteStream(row);
     pickedUp = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LastHourWaits.h"
+#include "model/MinuteRows.h"
 #include "model/MinuteStatistics.h"
 #include "model/PlacedOrder.h"
 #include "model/WaitHistogram.h"
@@ -14,10 +15,11 @@
 // figures of its summary (every wait, the cars out over the minutes). The run hands it each
 // confirmation, each arrival at a pickup point and the end of each minute.
 //
-// The rows and orders are kept (as the window keeps them for its chart and files) or handed to
-// streams as they come and forgotten (as a run from the command line writes its files), so that
-// what a run keeps does not grow with its length. The waits of the orders not yet picked up
-// need only their minutes, and only while they wait.
+// The rows and orders are kept or handed to streams as they come and forgotten (as a run from the
+// command line writes its files), so that what a run keeps does not grow with its length. The
+// window keeps the rows, whose older blocks it spills into a temporary file (SetMinuteSpill),
+// and streams the orders into a spool of its own. The waits of the orders not yet picked up need
+// only their minutes, and only while they wait.
 class RunRecord {
 public:
     using MinuteStream = std::function<void(const MinuteStatistics&)>;
@@ -27,6 +29,13 @@ public:
     // By default both are kept and nothing is streamed.
     void SetKeeping(bool keepMinutes, bool keepOrders);
     void SetStreams(MinuteStream minutes, OrderStream orders);
+    // Where the kept rows' older blocks go (none: all stay in memory); see MinuteRows::SetSpill.
+    // Taken at the next Clear() or Start().
+    void SetMinuteSpill(MinuteRows::Spill* spill, std::size_t keptBlocks = MinuteRows::kKeptBlocks,
+                        std::size_t blockRows = MinuteRows::kBlockRows);
+    // After the spill could not take a block (MinuteSpillError(), an errno): tries again.
+    int MinuteSpillError() const { return minutes.SpillError(); }
+    void RetryMinuteSpill() { minutes.RetrySpill(); }
 
     // Forgets everything: no run is built.
     void Clear();
@@ -41,7 +50,7 @@ public:
     void EndMinute(MinuteStatistics row);
 
     // Empty when not kept.
-    const std::vector<MinuteStatistics>& Minutes() const { return minutes; }
+    const MinuteRows& Minutes() const { return minutes; }
     const std::vector<PlacedOrder>& Orders() const { return orders; }
 
     // The last row (row 0 of a run as built; all zero when none).
@@ -72,7 +81,12 @@ private:
     MinuteStream minuteStream;
     OrderStream orderStream;
 
-    std::vector<MinuteStatistics> minutes;
+    MinuteRows minutes;
+    struct SpillShape {
+        MinuteRows::Spill* spill = nullptr;
+        std::size_t keptBlocks = MinuteRows::kKeptBlocks;
+        std::size_t blockRows = MinuteRows::kBlockRows;
+    } minuteSpill;
     std::vector<PlacedOrder> orders;
     MinuteStatistics last;
     std::int64_t placedCount = 0;

@@ -42,7 +42,7 @@ TEST(RunRecord, AnOrderWaitsFromItsConfirmationUntilItsCarReachesThePickupPoint)
 
     EXPECT_EQ(run.GetMinutesRun(), 18);
     EXPECT_EQ(run.PlacedOrders(), (std::vector<PlacedOrder>{{0, 1, 2}, {0, 2, 1}, {10, 1, 2}}));
-    const std::vector<MinuteStatistics>& rows = run.MinuteLog();
+    const MinuteRows& rows = run.MinuteLog();
     ASSERT_EQ(rows.size(), 19u);
     std::vector<Pickups> seen;
     for (std::size_t m = 0; m < rows.size(); ++m) {
@@ -192,13 +192,13 @@ TEST(RunRecord, AWeekKeepsWithinSixtyFourBytesAMinuteAndSixteenAnOrder) {
     simulation.ConfirmDue(report.log);
     for (int minute = 1; minute <= 7 * 1440; ++minute) {
         simulation.Advance(report);
-        const std::vector<MinuteStatistics>& rows = run.MinuteLog();
+        const MinuteRows& rows = run.MinuteLog();
         const std::vector<PlacedOrder>& orders = run.PlacedOrders();
         // Small runs may hold a few kilobytes ahead; from then on the bounds hold as allocated.
-        // A minute also keeps 4 bytes beside its row, grown in step with the rows.
-        if (rows.size() >= 1024) {
-            ASSERT_LE(rows.capacity() * (sizeof(MinuteStatistics) + 4), 64 * rows.size());
-        }
+        // The rows are kept in blocks of their own size, at most one block ahead: a minute is
+        // its 56 bytes, and 4 kept beside it stay within 64.
+        ASSERT_LE(rows.Capacity(), rows.size() + MinuteRows::kBlockRows);
+        static_assert(sizeof(MinuteStatistics) + 4 <= 64);
         if (orders.size() >= 4096) {
             ASSERT_LE(orders.capacity() * sizeof(PlacedOrder), 16 * orders.size());
         }

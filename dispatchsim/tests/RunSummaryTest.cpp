@@ -141,7 +141,8 @@ TEST(RunSummary, AWholeRunStreamsTheFilesAKeptRunWritesAndItsCountsAreTheLastRow
         ordersOut.Finish();
     }
     std::string keptStats;
-    WriteStatisticsCsv(kept.MinuteLog(), [&](std::string_view piece) { keptStats += piece; });
+    WriteStatisticsCsv(kept.MinuteLog().ToVector(),
+                       [&](std::string_view piece) { keptStats += piece; });
     std::string keptOrders;
     WriteOrdersCsv(kept.PlacedOrders(), [&](std::string_view piece) { keptOrders += piece; });
     EXPECT_EQ(stats, keptStats);

@@ -70,8 +70,8 @@ protected:
                 {form2->LbH->text(), form2->LbM->text(), form2->LbCountAB->text(),
                  form2->LbCountAV->text(), form2->LbCountZV->text(), form2->LbCountZC->text(),
                  form2->LbMoney->text()},
-                Fleet.MinuteLog(),
-                Fleet.PlacedOrders()};
+                Fleet.MinuteLog().ToVector(),
+                form2->PlacedOrders().All()};
     }
 
     // Chooses a speed from the menu; the timer still never ticks by itself.
@@ -198,8 +198,8 @@ TEST_F(SimulationMenu, PauseStopsTheClockAndAnOrderConfirmedMeanwhileTakesTheCur
     form2->MnPause->trigger();
     Order(3, 7);
     EXPECT_TRUE(form2->Memo->Lines().last().startsWith(Stamp(3) + " : Прийнято замовлення"));
-    ASSERT_EQ(Fleet.PlacedOrders().size(), 1u);
-    EXPECT_TRUE((Fleet.PlacedOrders()[0] == PlacedOrder{3, 3, 7}));
+    ASSERT_EQ(form2->PlacedOrders().All().size(), 1u);
+    EXPECT_TRUE((form2->PlacedOrders().All()[0] == PlacedOrder{3, 3, 7}));
     EXPECT_EQ(Fleet.GetAvtos()[0].GetState(), 1) << "the car left at once";
 
     // The pause is the window's: the next run waits at minute 0 until it is lifted.
@@ -296,7 +296,7 @@ TEST_F(SimulationMenu, ABadOrdersFileIsRefusedWholeWithOneMessageNamingItsLine) 
     }
     Tick(6);
     EXPECT_TRUE(form2->Memo->Lines().isEmpty());
-    EXPECT_TRUE(Fleet.PlacedOrders().empty());
+    EXPECT_TRUE(form2->PlacedOrders().All().empty());
 
     // A file that cannot be read is named in the error box.
     boxes->clear();
@@ -332,7 +332,7 @@ TEST_F(SimulationMenu, AnOrdersFileThatIsNoRegularFileIsRefusedAndTheRunGoesOn) 
     Tick(3);
     EXPECT_EQ(Fleet.GetMinutesRun(), 3);
     Order(1, 2);
-    EXPECT_EQ(Fleet.PlacedOrders().size(), 1u);
+    EXPECT_EQ(form2->PlacedOrders().All().size(), 1u);
 }
 
 TEST_F(SimulationMenu, OrdersFromAFileArePlacedWhenTheClockReachesTheirMinute) {
@@ -347,7 +347,7 @@ TEST_F(SimulationMenu, OrdersFromAFileArePlacedWhenTheClockReachesTheirMinute) {
                                                     "Замовлення взяло авто під номером: 1. ")});
     Tick(2);
     EXPECT_TRUE(
-        (Fleet.PlacedOrders() == std::vector<PlacedOrder>{{2, 3, 7}, {4, 8, 1}, {4, 2, 9}}));
+        (form2->PlacedOrders().All() == std::vector<PlacedOrder>{{2, 3, 7}, {4, 8, 1}, {4, 2, 9}}));
 }
 
 TEST_F(SimulationMenu, TheAutoOrdersDialogProposesASeedRefusesARateOutOfRangeAndMayBeCancelled) {
@@ -362,18 +362,18 @@ TEST_F(SimulationMenu, TheAutoOrdersDialogProposesASeedRefusesARateOutOfRangeAnd
 
     AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), Answer::Cancel);
     Tick(10);
-    EXPECT_TRUE(Fleet.PlacedOrders().empty()) << "cancelled: nothing comes by itself";
+    EXPECT_TRUE(form2->PlacedOrders().All().empty()) << "cancelled: nothing comes by itself";
 
     AnswerAutoOrders(QStringLiteral("6000"), QStringLiteral("5"), Answer::Enter);
     Tick(2);
-    EXPECT_GT(Fleet.PlacedOrders().size(), 100u);
+    EXPECT_GT(form2->PlacedOrders().All().size(), 100u);
     // The chosen settings are shown again, seed included.
     QString shown;
     AnswerAutoOrders(QStringLiteral("0"), QStringLiteral("0"), Answer::Ok, &shown);
     EXPECT_EQ(shown, QStringLiteral("5"));
-    const std::size_t placed = Fleet.PlacedOrders().size();
+    const std::size_t placed = form2->PlacedOrders().All().size();
     Tick(5);
-    EXPECT_EQ(Fleet.PlacedOrders().size(), placed) << "rate 0: no more orders by themselves";
+    EXPECT_EQ(form2->PlacedOrders().All().size(), placed) << "rate 0: no more orders by themselves";
 }
 
 TEST_F(SimulationMenu, TheStatisticsExportHoldsARowForEveryMinuteFromTheStart) {
@@ -550,7 +550,7 @@ TEST(ChartPoints, ALongRunGivesTheLowestAndHighestOfEachBucketInTimeOrder) {
     }
 
     // Rows without a value are left out; a short run keeps every row.
-    MinMaxPoints(sums.Over(std::span(rows).first(30)), 700, WaitOf, points);
+    MinMaxPoints(sums.Over(RowsView(rows).first(30)), 700, WaitOf, points);
     EXPECT_EQ(points.size(), 10);
     EXPECT_EQ(points[1], QPointF(3.0 / 60, 3));
     EXPECT_EQ(MinMaxPoints(sums.Over({}), 700, WaitOf, points), 0);
@@ -565,7 +565,7 @@ TEST(ChartPoints, RunningSumsAddOnlyTheNewRowsAndStartAgainForAShorterRun) {
         rows[i].waitSum = i == 0 ? 0 : static_cast<std::int64_t>(2 * i);
     }
     RunningSums sums;
-    sums.Over(std::span(rows).first(50));
+    sums.Over(RowsView(rows).first(50));
     const ChartRows all = sums.Over(rows);
     ASSERT_EQ(all.pickedUpTo.size(), 200u);
     EXPECT_EQ(all.pickedUpTo[199], 2 * 199);
@@ -677,9 +677,9 @@ TEST_F(SimulationMenu, AFileWithOrdersBeforeTheCurrentMinutePlacesTheRestAndSays
               std::string("Пропущено замовлень з файлу: 3 — вони раніші за поточну хвилину "
                           "прогону 5 (00г. : 05хв.). Решту замовлень буде прийнято в їхні "
                           "хвилини."));
-    EXPECT_TRUE((Fleet.PlacedOrders() == std::vector<PlacedOrder>{{5, 3, 4}}));
+    EXPECT_TRUE((form2->PlacedOrders().All() == std::vector<PlacedOrder>{{5, 3, 4}}));
     Tick(3);
-    EXPECT_TRUE((Fleet.PlacedOrders() == std::vector<PlacedOrder>{{5, 3, 4}, {7, 5, 6}}));
+    EXPECT_TRUE((form2->PlacedOrders().All() == std::vector<PlacedOrder>{{5, 3, 4}, {7, 5, 6}}));
 
     // Loaded at the start, nothing is skipped and nothing is said.
     boxes->clear();
@@ -688,15 +688,15 @@ TEST_F(SimulationMenu, AFileWithOrdersBeforeTheCurrentMinutePlacesTheRestAndSays
     LoadOrders(orders);
     EXPECT_TRUE(boxes->boxes().empty());
     Tick(8);
-    EXPECT_EQ(Fleet.PlacedOrders().size(), 5u);
+    EXPECT_EQ(form2->PlacedOrders().All().size(), 5u);
 }
 
 // OK with the settings that run keeps their stream; changed settings take effect from the next
 // minute, whose orders come from the new stream's start, and no minute draws twice.
 TEST_F(SimulationMenu, AutomaticOrdersAreDrawnOnceWhateverTheDialogIsAnswered) {
-    const auto ordersOf = [](std::int64_t from, std::int64_t to) {
+    const auto ordersOf = [this](std::int64_t from, std::int64_t to) {
         std::vector<PlacedOrder> chosen;
-        for (const PlacedOrder& order : Fleet.PlacedOrders()) {
+        for (const PlacedOrder& order : form2->PlacedOrders().All()) {
             if (order.minute >= from && order.minute <= to) {
                 chosen.push_back(order);
             }

@@ -71,7 +71,7 @@ RunResult RunInBursts(const DistRows& city, int cars, const OrderSources& source
             result.log += typed.logLine + "\r\n";
         }
     }
-    result.minutes = run.MinuteLog();
+    result.minutes = run.MinuteLog().ToVector();
     result.orders = run.PlacedOrders();
     return result;
 }

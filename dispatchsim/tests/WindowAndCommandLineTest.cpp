@@ -323,7 +323,7 @@ TEST_F(WindowAndCommandLine, AutomaticOrdersGiveTheSameRunInTheWindowAndOnTheCom
             form2->MnPause->trigger();
             Click(form1->BtRun);
             ASSERT_TRUE(form2->MnPause->isChecked());
-            ASSERT_TRUE(Fleet.PlacedOrders().empty());
+            ASSERT_TRUE(form2->PlacedOrders().All().empty());
             setAutoOrders();
             setAutoOrders(); // the same values again: nothing changes
             form2->MnPause->trigger();

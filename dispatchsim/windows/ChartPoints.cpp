@@ -13,7 +13,7 @@ QPointF PointOf(const MinuteStatistics& row, double value) {
 
 } // namespace
 
-ChartRows RunningSums::Over(std::span<const MinuteStatistics> rows) {
+ChartRows RunningSums::Over(RowsView rows) {
     if (rows.size() < pickedUpTo.size()) {
         Clear();
     }
@@ -32,7 +32,7 @@ void RunningSums::Clear() {
 
 double MinMaxPoints(const ChartRows& chartRows, int buckets, RowValue value,
                     QList<QPointF>& points) {
-    const std::span<const MinuteStatistics> rows = chartRows.rows;
+    const RowsView& rows = chartRows.rows;
     points.clear();
     double highest = 0;
     const std::size_t wanted = static_cast<std::size_t>(std::max(buckets, 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MinuteRows.h"
 #include "model/MinuteStatistics.h"
 
 #include <QList>
@@ -13,11 +14,40 @@
 
 namespace dispatchsim {
 
+// A run's rows read by index, each row by value: the rows of a run (whose older blocks may be read
+// back from a file, a block at a time, as a walk in time order reads them) or rows in memory.
+class RowsView {
+public:
+    RowsView() = default;
+    RowsView(std::span<const MinuteStatistics> rows) : inMemory(rows), count(rows.size()) {}
+    RowsView(const std::vector<MinuteStatistics>& rows) : RowsView(std::span(rows)) {}
+    RowsView(const MinuteRows& rows) : blocks(&rows), count(rows.size()) {}
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    // 0 <= i < size().
+    MinuteStatistics operator[](std::size_t i) const {
+        return blocks != nullptr ? (*blocks)[i] : inMemory[i];
+    }
+    MinuteStatistics back() const { return (*this)[count - 1]; }
+    // The first n rows (n <= size()).
+    RowsView first(std::size_t n) const {
+        RowsView view = *this;
+        view.count = n;
+        return view;
+    }
+
+private:
+    std::span<const MinuteStatistics> inMemory;
+    const MinuteRows* blocks = nullptr;
+    std::size_t count = 0;
+};
+
 // A run's rows (a row a minute, row i being minute i) with the running sums that the figures
 // over an hour and since the start need, so that each figure of a row costs the same however
 // long the run.
 struct ChartRows {
-    std::span<const MinuteStatistics> rows;
+    RowsView rows;
     std::span<const std::int64_t> pickedUpTo; // pickedUpTo[i]: the pickups of rows 0 to i
     std::span<const std::int64_t> waitSumTo;  // waitSumTo[i]: their waits, summed
 
@@ -31,7 +61,7 @@ struct ChartRows {
 class RunningSums {
 public:
     // Sums every row not summed yet; starts again when `rows` is shorter than what was summed.
-    ChartRows Over(std::span<const MinuteStatistics> rows);
+    ChartRows Over(RowsView rows);
     void Clear();
 
 private:

@@ -20,6 +20,7 @@
 #include "formkit/StringGrid.h"
 #include "formkit/Timer.h"
 #include "model/OrdersCsv.h"
+#include "model/OrdersCsvWriter.h"
 #include "model/RunBuildError.h"
 #include "model/StatisticsCsv.h"
 
@@ -35,6 +36,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStringList>
+
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -141,7 +145,7 @@ std::int64_t SteadyMilliseconds() {
 
 } // namespace
 
-TForm2::TForm2() {
+TForm2::TForm2() : placedOrders(QStringLiteral("замовлення прогону")) {
     using namespace controls;
     SetCaption(QStringLiteral("Form2"));
     formkit::SetBackground(this, formkit::SystemColor::ActiveBorder);
@@ -272,7 +276,13 @@ TForm2::TForm2() {
     setMinimumSize(size()); // resizable, but never so small that the buttons are cut off
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The record hands no order to a window that is gone, nor rows to its file.
+    Fleet.Record().SetStreams({}, {});
+    Fleet.Record().SetKeeping(true, true);
+    Fleet.Record().SetMinuteSpill(nullptr);
+    Fleet.Record().Clear();
+}
 
 void TForm2::FormActivate() {
     simulation.reset();
@@ -281,6 +291,12 @@ void TForm2::FormActivate() {
     Fleet.reset();
     ShowStatistics(FleetRun::initialStatistics());
     EnableOrders(false);
+    ReleaseRun();
+    // The window keeps the rows (its chart and the statistics file read them), their older blocks
+    // in a temporary file, and spools the orders, which only "Зберегти замовлення…" reads.
+    Fleet.Record().SetKeeping(true, false);
+    Fleet.Record().SetMinuteSpill(&rowsFile, rowBlocks.first, rowBlocks.second);
+    Fleet.Record().SetStreams({}, [this](const PlacedOrder& order) { placedOrders.Append(order); });
     try {
         Fleet.build(Form1->SeCountAvto->Value(), Form1->SeCount->Value(), Form1->SeMoney->Value(),
                     GridColumns(*Form1->Sg));
@@ -361,6 +377,9 @@ void TForm2::BtExitClick() {
                                 SummarizeRun(Fleet, simulation->UnplacedCount()),
                                 !ordersFile.empty());
     }
+    // The run is over and its orders can no longer be saved; the chart may still show its rows.
+    placedOrders.Clear();
+    ::malloc_trim(0);
 }
 
 void TForm2::BtClearClick() {
@@ -406,15 +425,17 @@ void TForm2::TimerTimer() {
     }
     ShowStatistics(tickReport.statistics);
     FollowChart(false);
-    CheckLogStore();
+    CheckStores();
 }
 
 void TForm2::MnPauseClick() {
     paused = MnPause->isChecked();
-    if (!paused && logStoreReported) {
+    if (!paused && storeReported) {
         // The user has made room (saved and cleared the log, or freed the disk): try again.
-        logStoreReported = false;
+        storeReported = false;
         Memo->RetryStore();
+        placedOrders.RetryStore();
+        Fleet.Record().RetryMinuteSpill();
     }
     UpdateTimer();
     FollowChart(true);
@@ -474,8 +495,12 @@ void TForm2::MnOrdersFromFileClick() {
 
 void TForm2::MnSaveOrdersClick() {
     WithClockStopped([this] {
-        SaveThroughDialog(this, kCsvFilter, QStringLiteral("замовлення.csv"),
-                          [](const TextSink& sink) { WriteOrdersCsv(Fleet.PlacedOrders(), sink); });
+        SaveThroughDialog(
+            this, kCsvFilter, QStringLiteral("замовлення.csv"), [this](const TextSink& sink) {
+                OrdersCsvWriter writer(sink);
+                placedOrders.ForEach([&writer](const PlacedOrder& order) { writer.Order(order); });
+                writer.Finish();
+            });
     });
 }
 
@@ -486,8 +511,15 @@ void TForm2::MnChartClick() {
 void TForm2::MnExportStatisticsClick() {
     WithClockStopped([this] {
         SaveThroughDialog(
-            this, kCsvFilter, QStringLiteral("статистика.csv"),
-            [](const TextSink& sink) { WriteStatisticsCsv(Fleet.MinuteLog(), sink); });
+            this, kCsvFilter, QStringLiteral("статистика.csv"), [](const TextSink& sink) {
+                StatisticsCsvWriter writer(sink);
+                Fleet.MinuteLog().ForEachBlock([&writer](std::span<const MinuteStatistics> rows) {
+                    for (const MinuteStatistics& row : rows) {
+                        writer.Row(row);
+                    }
+                });
+                writer.Finish();
+            });
     });
 }
 
@@ -571,21 +603,57 @@ template <class Dialog> void TForm2::WithClockStopped(Dialog&& dialog) {
     std::forward<Dialog>(dialog)();
 }
 
-void TForm2::CheckLogStore() {
-    const int error = Memo->StoreError();
-    if (error == 0 || logStoreReported) {
+void TForm2::CheckStores() {
+    const int logError = Memo->StoreError();
+    const int ordersError = placedOrders.StoreError();
+    const int rowsError = Fleet.Record().MinuteSpillError();
+    if ((logError == 0 && ordersError == 0 && rowsError == 0) || storeReported) {
         return;
     }
-    logStoreReported = true;
+    storeReported = true;
     MnPause->setChecked(true);
     MnPauseClick();
+    const QString folder = formkit::ShownPath(QDir::tempPath());
+    const int error = logError != 0 ? logError : ordersError != 0 ? ordersError : rowsError;
+    if (ordersError == 0 && rowsError == 0) {
+        formkit::ShowMessage(
+            this,
+            QStringLiteral(
+                "Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). Симуляцію "
+                "призупинено; жоден рядок не втрачено, вони поки в пам'яті. Збережіть лог "
+                "(«Зберегти лог») і очистіть його («Очистити лог») або звільніть місце на диску, "
+                "потім зніміть паузу (Симуляція → Пауза).")
+                .arg(folder, formkit::FileErrorReason(error)));
+        return;
+    }
+    QStringList what;
+    if (logError != 0) {
+        what << QStringLiteral("рядків логу");
+    }
+    if (ordersError != 0) {
+        what << QStringLiteral("замовлень прогону");
+    }
+    if (rowsError != 0) {
+        what << QStringLiteral("рядків статистики прогону");
+    }
+    const QString listed = what.size() == 1
+                               ? what[0]
+                               : what.mid(0, what.size() - 1).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" і ") + what.back();
     formkit::ShowMessage(
-        this, QStringLiteral("Немає місця для давніших рядків логу в тимчасовій папці %1 (%2). "
-                             "Симуляцію призупинено; жоден рядок не втрачено, вони поки в пам'яті. "
-                             "Збережіть лог («Зберегти лог») і очистіть його («Очистити лог») "
-                             "або звільніть місце на диску, потім зніміть паузу (Симуляція → "
-                             "Пауза).")
-                  .arg(formkit::ShownPath(QDir::tempPath()), formkit::FileErrorReason(error)));
+        this,
+        QStringLiteral("Немає місця для давніших %1 в тимчасовій папці %2 (%3). Симуляцію "
+                       "призупинено; нічого не втрачено, усе поки в пам'яті. Збережіть лог "
+                       "(«Зберегти лог») і очистіть його («Очистити лог») або звільніть місце на "
+                       "диску, потім зніміть паузу (Симуляція → Пауза).")
+            .arg(listed, folder, formkit::FileErrorReason(error)));
+}
+
+void TForm2::ReleaseRun() {
+    placedOrders.Clear();
+    Fleet.Record().Clear();
+    // glibc keeps freed blocks for later allocations; a long run's record was most of them.
+    ::malloc_trim(0);
 }
 
 void TForm2::FollowChart(bool always) {

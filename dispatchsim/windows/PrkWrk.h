@@ -1,9 +1,12 @@
 #pragma once
 
 #include "windows/AutoOrdersDialog.h"
+#include "windows/MinuteRowsFile.h"
 
 #include "formkit/Form.h"
+#include "formkit/RecordSpool.h"
 #include "model/FleetRun.h"
+#include "model/PlacedOrder.h"
 #include "model/RunSummary.h"
 #include "model/Simulation.h"
 
@@ -13,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -66,6 +70,17 @@ public:
     // two turns of the event loop. Tests hand in a clock of their own.
     using WallClock = std::function<std::int64_t()>;
     void SetWallClock(WallClock clock) { wallClock = std::move(clock); }
+
+    // The run's accepted orders, in order of confirmation, for "Зберегти замовлення…": the
+    // newest in memory, older ones in an unnamed temporary file, so that a run of any length
+    // keeps them in bounded memory. Tests make its blocks small through SetLimits.
+    formkit::RecordSpool<PlacedOrder>& PlacedOrders() { return placedOrders; }
+    const formkit::RecordSpool<PlacedOrder>& PlacedOrders() const { return placedOrders; }
+    // The statistics rows of the run (Fleet.MinuteLog()) keep their newest blocks in memory and
+    // put older ones into a temporary file; tests make the blocks small, from the next start.
+    void SetRowBlocks(std::size_t keptBlocks, std::size_t blockRows) {
+        rowBlocks = {keptBlocks, blockRows};
+    }
 
     // The controls, by their layout names.
     QGroupBox* GroupBox1;
@@ -133,9 +148,11 @@ private:
     void UpdateTimer();
     // Runs a dialog of the menu "Симуляція" with the clock stopped; it goes on as it was after.
     template <class Dialog> void WithClockStopped(Dialog&& dialog);
-    // When the log's older lines found no room in the temporary file: the clock pauses, once,
-    // with a message saying what to do.
-    void CheckLogStore();
+    // When the log's older lines or the run's older orders found no room in their temporary
+    // files: the clock pauses, once, with a message saying what to do.
+    void CheckStores();
+    // Gives the memory of the run that was back to the system: its record and its orders.
+    void ReleaseRun();
     // The chart, when it is shown, follows the run; `always` even within its pause between
     // redraws at the fastest speed.
     void FollowChart(bool always);
@@ -148,14 +165,17 @@ private:
     int speed = 0;
     bool ticking = false; // the run's clock goes on (between the start and "Вийти")
     bool paused = false;
-    int clockStops = 0;            // dialogs of the menu open
-    bool logStoreReported = false; // the message of a full log store shown, until resumed
+    int clockStops = 0;         // dialogs of the menu open
+    bool storeReported = false; // the message of a full log or orders store shown, until resumed
     WallClock wallClock;
     std::int64_t chartFollowedAt = 0;
     RunSettings builtWith;      // the city and fleet the run was built from
     bool generating = false;    // automatic orders are on
     std::string ordersFile;     // the last file of orders given to this run
     bool orderedBySelf = false; // the run had automatic or file orders: its summary at "Вийти"
+    formkit::RecordSpool<PlacedOrder> placedOrders;
+    MinuteRowsFile rowsFile;
+    std::pair<std::size_t, std::size_t> rowBlocks{MinuteRows::kKeptBlocks, MinuteRows::kBlockRows};
 };
 
 extern TForm2* Form2;
