@@ -261,6 +261,7 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         if (!request.log.isEmpty()) {
             log.emplace(request.log);
         }
+        run.setLogKept(log.has_value());
         ProgressBar bar(err, progress, request.minutes);
         TickReport report;
         simulation.ConfirmDue(report.log);

@@ -156,11 +156,21 @@ void Dispatcher::RemoveDone() {
 }
 
 void Dispatcher::compact() {
-    std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
-    slotByNumber.clear();
-    slotByNumber.reserve(entries.size());
-    for (const Entry& entry : entries)
-        slotByNumber.add(entry.Number);
+    // One pass keeps the entries and gathers their numbers; the index is then made in one more.
+    std::vector<int> numbers = slotByNumber.takeNumbers();
+    numbers.resize(entries.size());
+    Entry* const store = entries.data();
+    int* const number = numbers.data();
+    std::size_t kept = 0;
+    for (std::size_t s = 0; s < entries.size(); ++s) {
+        // Written whether kept or not, so the pass has no branch to mispredict.
+        store[kept] = store[s];
+        number[kept] = store[s].Number;
+        kept += store[s].State != Listing::Gone ? 1 : 0;
+    }
+    entries.resize(kept);
+    numbers.resize(kept);
+    slotByNumber.refill(std::move(numbers));
     goneCount = 0;
     listedCounts.clear();
     listedCountsBuilt = false;

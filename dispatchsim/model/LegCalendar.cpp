@@ -8,6 +8,7 @@ void LegCalendar::clear() {
     taking = false;
     due.clear();
     next = 0;
+    dueCount = 0;
     addedNow.clear();
     for (std::vector<Leg>& slot : wheel)
         slot.clear();
@@ -15,7 +16,7 @@ void LegCalendar::clear() {
     scratch.clear();
 }
 
-void LegCalendar::add(std::int64_t minute, Leg leg) {
+void LegCalendar::addElsewhere(std::int64_t minute, Leg leg) {
     if (minute == now && taking) {
         addedNow.push_back(leg);
         std::push_heap(addedNow.begin(), addedNow.end(), LaterNumber{});
@@ -44,17 +45,15 @@ void LegCalendar::startMinute(std::int64_t minute) {
     }
     SortByNumber(due, scratch);
     next = 0;
+    dueCount = due.size();
 }
 
-bool LegCalendar::takeNext(Leg& leg) {
-    const bool fromDue = next < due.size();
-    if (!fromDue && addedNow.empty()) {
+bool LegCalendar::takeAddedNow(Leg& leg) {
+    if (addedNow.empty()) {
         taking = false;
         return false;
     }
-    if (fromDue && (addedNow.empty() || due[next].number < addedNow.front().number)) {
-        leg = due[next++];
-    } else {
+    {
         leg = addedNow.front();
         std::pop_heap(addedNow.begin(), addedNow.end(), LaterNumber{});
         addedNow.pop_back();

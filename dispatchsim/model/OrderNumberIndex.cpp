@@ -37,14 +37,42 @@ void OrderNumberIndex::add(int number) {
     positionOf[offset] = static_cast<std::uint32_t>(position);
 }
 
-std::size_t OrderNumberIndex::find(int number) const {
-    if (dense) {
-        const std::int64_t offset = std::int64_t{number} - firstNumber;
-        if (offset < 0 || offset >= static_cast<std::int64_t>(positionOf.size()))
-            return npos;
-        const std::uint32_t position = positionOf[static_cast<std::size_t>(offset)];
-        return position == kNone ? npos : position;
+void OrderNumberIndex::refill(std::vector<int>&& added) {
+    numbers = std::move(added);
+    expected = 0;
+    positionOf.clear();
+    dense = true;
+    firstNumber = numbers.empty() ? 0 : numbers.front();
+    bool growing = true;
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        growing &= numbers[i - 1] < numbers[i];
+    if (!growing) {
+        clear();
+        throw std::invalid_argument("OrderNumberIndex: order numbers must grow");
     }
+    if (numbers.empty())
+        return;
+    // The same judgement as add() makes at the last number, which spreads the widest.
+    const auto widest = static_cast<std::size_t>(std::int64_t{numbers.back()} - firstNumber);
+    if (widest > 16 * numbers.size() + 1024 || numbers.size() - 1 >= kNone) {
+        dense = false;
+        return;
+    }
+    positionOf.assign(widest + 1, kNone);
+    std::uint32_t* const table = positionOf.data();
+    for (std::size_t position = 0; position < numbers.size(); ++position)
+        table[static_cast<std::size_t>(std::int64_t{numbers[position]} - firstNumber)] =
+            static_cast<std::uint32_t>(position);
+}
+
+std::vector<int> OrderNumberIndex::takeNumbers() {
+    std::vector<int> taken = std::move(numbers);
+    clear();
+    taken.clear();
+    return taken;
+}
+
+std::size_t OrderNumberIndex::findByHalves(int number) const {
     const auto it = std::lower_bound(numbers.begin(), numbers.end(), number);
     if (it == numbers.end() || *it != number)
         return npos;
