@@ -117,6 +117,11 @@ void Dispatcher::FinishOrderNumber(int number) {
     finishSlot(slotOfNumber(number));
 }
 
+void Dispatcher::FinishOrderNumbers(std::span<const int> numbers) {
+    for (const int number : numbers)
+        finishSlot(slotOfNumber(number));
+}
+
 void Dispatcher::finishSlot(std::size_t s) {
     Entry& entry = entries[s];
     if (entry.State != Listing::Listed)

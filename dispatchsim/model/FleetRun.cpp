@@ -361,8 +361,7 @@ void FleetRun::tick(TickReport& report) {
             endLeg(leg, stamp, report.log, lines);
         // The orders completed in this minute leave the list at its end; nothing in the pass
         // reads the list.
-        for (const int number : completedNow)
-            Disp->FinishOrderNumber(number);
+        Disp->FinishOrderNumbers(completedNow);
         completedNow.clear();
         Disp->RemoveDone();
         record.EndMinute(standing());

@@ -26,15 +26,23 @@ private:
     std::size_t size_;
 };
 
-// `line` becomes the pieces one after another: one change of its size and the pieces copied in,
-// no temporary string. A line that held an earlier, longer text keeps its storage, so lines
-// written over from tick to tick allocate nothing once they have grown.
+// `line` becomes the pieces one after another, copied into its storage: no temporary string. A
+// line that held an earlier text of about the length keeps its storage, so lines written over
+// from tick to tick allocate nothing once they have grown. The last piece is appended to the
+// others, so that a line held longer before is only cut, never filled first and then written.
 template <class... Pieces> void ComposeLine(std::string& line, const Pieces&... pieces) {
-    line.resize((std::string_view(pieces).size() + ...));
+    const std::string_view views[] = {std::string_view(pieces)...};
+    constexpr std::size_t kHead = sizeof...(Pieces) - 1;
+    std::size_t head = 0;
+    for (std::size_t i = 0; i < kHead; ++i)
+        head += views[i].size();
+    line.resize(head);
     char* out = line.data();
-    ((std::memcpy(out, std::string_view(pieces).data(), std::string_view(pieces).size()),
-      out += std::string_view(pieces).size()),
-     ...);
+    for (std::size_t i = 0; i < kHead; ++i) {
+        std::memcpy(out, views[i].data(), views[i].size());
+        out += views[i].size();
+    }
+    line.append(views[kHead]);
 }
 
 // The decimal texts of the numbers 1 to `count`, made once (by std::to_chars) and kept in 8 bytes

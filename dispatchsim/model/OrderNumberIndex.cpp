@@ -1,6 +1,7 @@
 #include "model/OrderNumberIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 void OrderNumberIndex::clear() {
@@ -43,26 +44,34 @@ void OrderNumberIndex::refill(std::vector<int>&& added) {
     positionOf.clear();
     dense = true;
     firstNumber = numbers.empty() ? 0 : numbers.front();
-    bool growing = true;
-    for (std::size_t i = 1; i < numbers.size(); ++i)
-        growing &= numbers[i - 1] < numbers[i];
-    if (!growing) {
-        clear();
-        throw std::invalid_argument("OrderNumberIndex: order numbers must grow");
-    }
     if (numbers.empty())
         return;
     // The same judgement as add() makes at the last number, which spreads the widest.
     const auto widest = static_cast<std::size_t>(std::int64_t{numbers.back()} - firstNumber);
     if (widest > 16 * numbers.size() + 1024 || numbers.size() - 1 >= kNone) {
         dense = false;
+        if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) !=
+            numbers.end())
+            refuseNotGrowing();
         return;
     }
     positionOf.assign(widest + 1, kNone);
     std::uint32_t* const table = positionOf.data();
-    for (std::size_t position = 0; position < numbers.size(); ++position)
-        table[static_cast<std::size_t>(std::int64_t{numbers[position]} - firstNumber)] =
-            static_cast<std::uint32_t>(position);
+    std::uint64_t previous = 0;
+    for (std::size_t position = 0; position < numbers.size(); ++position) {
+        const auto offset =
+            static_cast<std::uint64_t>(std::int64_t{numbers[position]} - firstNumber);
+        // Growing numbers stay within the table, each past the one before.
+        if ((offset <= previous && position != 0) || offset > widest)
+            refuseNotGrowing();
+        table[offset] = static_cast<std::uint32_t>(position);
+        previous = offset;
+    }
+}
+
+void OrderNumberIndex::refuseNotGrowing() {
+    clear();
+    throw std::invalid_argument("OrderNumberIndex: order numbers must grow");
 }
 
 std::vector<int> OrderNumberIndex::takeNumbers() {

@@ -39,6 +39,7 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
 
     std::size_t findByHalves(int number) const;
+    [[noreturn]] void refuseNotGrowing();
 
     std::vector<int> numbers; // by position, growing
     std::size_t expected = 0; // the count given to reserve()
