@@ -8,8 +8,8 @@ namespace {
 
 // The path, once the encoder is known to work: without the code page nothing is written, never
 // a file in another encoding.
-const QString& whenEncodable(const QStringEncoder& encoder, const QString& path) {
-    if (!encoder.isValid()) {
+const QString& whenEncodable(const Windows1251Table* table, const QString& path) {
+    if (table == nullptr) {
         throw Error(QStringLiteral("Кодування Windows-1251 недоступне; файл \"%1\" не записано.")
                         .arg(ShownPath(path)));
     }
@@ -19,18 +19,27 @@ const QString& whenEncodable(const QStringEncoder& encoder, const QString& path)
 } // namespace
 
 Windows1251Writer::Windows1251Writer(const QString& path)
-    : encoder_("windows-1251"), file_(whenEncodable(encoder_, path)) {}
+    : table_(Windows1251Table::Get()), file_(whenEncodable(table_, path)) {}
 
-bool Windows1251Writer::WriteLine(QStringView line) {
-    encoded_.resize(encoder_.requiredSpace(line.size()) + 2);
-    char* end = encoder_.appendToBuffer(encoded_.data(), line);
-    if (encoder_.hasError()) {
+template <class Text> bool Windows1251Writer::writeEncoded(Text line) {
+    // One byte a unit of the text at most, and CR LF.
+    encoded_.resize(line.size() + 2);
+    char* end = table_->Encode(line, encoded_.data());
+    if (end == nullptr) {
         return false;
     }
     *end++ = '\r';
     *end++ = '\n';
     file_.Write(QByteArrayView(encoded_.constData(), end - encoded_.constData()));
     return true;
+}
+
+bool Windows1251Writer::WriteLine(QStringView line) {
+    return writeEncoded(line);
+}
+
+bool Windows1251Writer::WriteUtf8Line(std::string_view line) {
+    return writeEncoded(line);
 }
 
 QString UnencodableLineMessage(qsizetype lineNumber, const QString& path) {
