@@ -28,7 +28,7 @@ public:
     [[nodiscard]] bool WriteLine(QStringView line);
     // The same for a line in UTF-8; a line that is no valid UTF-8 is refused too.
     [[nodiscard]] bool WriteUtf8Line(std::string_view line);
-    void Commit() { file_.Commit(); }
+    void Commit();
     // Abandons the file and throws Error with `message`.
     [[noreturn]] void Fail(const QString& message) { file_.Fail(message); }
 

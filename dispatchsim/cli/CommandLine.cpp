@@ -274,8 +274,7 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
             if (minute == request.minutes) {
                 break;
             }
-            report.log.clear();
-            simulation.Advance(report);
+            simulation.Advance(report); // its tick writes over the lines, keeping their storage
             bar.Show(minute + 1);
         }
         bar.Finish();

@@ -106,6 +106,7 @@ private:
     int nearestByScan(int p) const;
     int nearestByIndex(int p) const;
     const std::vector<std::int64_t>& pointsByDistanceTo(int p) const;
+    void buildPointsByDistance() const;
 
     int CountAvto;
     int CountPoint;
@@ -127,8 +128,9 @@ private:
     std::vector<CarOrders> carOrders;
     std::vector<Destination> destinations;
     std::vector<int> destinationsInUse;
-    // For each point p, lazily: (distance << 32 | destination) of every destination within
-    // reach of p, nearest first, so that NearestAvto stops at the first one in use.
+    // For each point p, made when first asked for: (distance << 32 | destination) of every
+    // destination within reach of p, nearest first, so that NearestAvto stops at the first one in
+    // use.
     mutable std::vector<std::vector<std::int64_t>> byDistance;
-    mutable std::vector<bool> byDistanceBuilt;
+    mutable bool byDistanceBuilt = false;
 };
