@@ -285,7 +285,9 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
 }
 
 LegCalendar::Leg FleetRun::HeadLeg(int k, const Avto& car, int state) {
-    return LegCalendar::Leg{car.Head(), k, car.HeadKm(), car.GetVelocity(), state};
+    return LegCalendar::Leg{car.Head(), k, car.HeadKm(),
+                            static_cast<std::int16_t>(car.GetVelocity()),
+                            static_cast<std::int16_t>(state)};
 }
 
 void FleetRun::startLeg(const LegCalendar::Leg& leg, std::int64_t minutes) {

@@ -14,12 +14,13 @@ public:
     // A leg of `car`, driving at `velocity` for the order `number` (its head order), whose own
     // trip, from its pickup point to its destination, is `km` long; `state` is the car's State
     // on this leg. What the leg's end needs travels with it.
+    // 16 bytes, so that a minute's legs move as whole words when they are sorted and taken.
     struct Leg {
         int number = 0; // >= 1
         int car = 0;    // >= 0
         int km = 0;
-        int velocity = 0;
-        int state = 0;
+        std::int16_t velocity = 0; // km/h; a car drives at 60
+        std::int16_t state = 0;
     };
 
     // No leg waits, and the minute being taken is 0.
