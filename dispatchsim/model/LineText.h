@@ -36,6 +36,9 @@ template <class... Pieces> void ComposeLine(std::string& line, const Pieces&... 
     std::size_t head = 0;
     for (std::size_t i = 0; i < kHead; ++i)
         head += views[i].size();
+    // A new line is given its whole length at once, not its first pieces and then the rest.
+    if (line.capacity() < head + views[kHead].size())
+        line.reserve(head + views[kHead].size());
     line.resize(head);
     char* out = line.data();
     for (std::size_t i = 0; i < kHead; ++i) {
