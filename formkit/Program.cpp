@@ -34,8 +34,11 @@ bool g_loopRunning = false;
 std::vector<std::unique_ptr<Form>>* g_programForms = nullptr;
 
 QIcon ProgramIcon(IconDrawing draw) {
+    // The sizes a window's frame, task bar and switcher show; the installed icons serve the
+    // larger ones. Every window sends each size to the X server as it is made, and 128 and 256
+    // were nine tenths of those bytes.
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
         icon.addPixmap(QPixmap::fromImage(IconImage(draw, size)));
     }
     return icon;

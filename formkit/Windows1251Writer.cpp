@@ -8,29 +8,55 @@ namespace {
 
 // The path, once the encoder is known to work: without the code page nothing is written, never
 // a file in another encoding.
-const QString& whenEncodable(const QStringEncoder& encoder, const QString& path) {
-    if (!encoder.isValid()) {
+const QString& whenEncodable(const Windows1251Table* table, const QString& path) {
+    if (table == nullptr) {
         throw Error(QStringLiteral("Кодування Windows-1251 недоступне; файл \"%1\" не записано.")
                         .arg(ShownPath(path)));
     }
     return path;
 }
 
+// Lines gather into a piece of about this size before the file is given them.
+constexpr qsizetype kGathered = 64 * 1024;
+
 } // namespace
 
 Windows1251Writer::Windows1251Writer(const QString& path)
-    : encoder_("windows-1251"), file_(whenEncodable(encoder_, path)) {}
+    : table_(Windows1251Table::Get()), file_(whenEncodable(table_, path)) {
+    encoded_.reserve(kGathered + 1024);
+}
 
-bool Windows1251Writer::WriteLine(QStringView line) {
-    encoded_.resize(encoder_.requiredSpace(line.size()) + 2);
-    char* end = encoder_.appendToBuffer(encoded_.data(), line);
-    if (encoder_.hasError()) {
+template <class Text> bool Windows1251Writer::writeEncoded(Text line) {
+    // One byte a unit of the text at most, and CR LF.
+    const qsizetype start = encoded_.size();
+    encoded_.resize(start + line.size() + 2);
+    char* end = table_->Encode(line, encoded_.data() + start);
+    if (end == nullptr) {
+        encoded_.truncate(start);
         return false;
     }
     *end++ = '\r';
     *end++ = '\n';
-    file_.Write(QByteArrayView(encoded_.constData(), end - encoded_.constData()));
+    encoded_.truncate(end - encoded_.constData());
+    if (encoded_.size() >= kGathered) {
+        file_.Write(encoded_);
+        encoded_.resize(0); // its storage kept
+    }
     return true;
+}
+
+void Windows1251Writer::Commit() {
+    file_.Write(encoded_);
+    encoded_.clear();
+    file_.Commit();
+}
+
+bool Windows1251Writer::WriteLine(QStringView line) {
+    return writeEncoded(line);
+}
+
+bool Windows1251Writer::WriteUtf8Line(std::string_view line) {
+    return writeEncoded(line);
 }
 
 QString UnencodableLineMessage(qsizetype lineNumber, const QString& path) {

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "formkit/AtomicFile.h"
+#include "formkit/Windows1251Table.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringView>
+
+#include <string_view>
 
 namespace formkit {
 
 // Lines written to a file in Windows-1251, each followed by CR LF, whole or not at all (through
 // AtomicFile). Each line is encoded into one reused buffer and written in pieces, so a long text
-// is never held a second time.
+// is never held a second time. The bytes come from Windows1251Table, UTF-8 lines without a copy
+// in UTF-16.
 //
 //     formkit::Windows1251Writer file(path);
 //     for (...) if (!file.WriteLine(line)) file.Fail(message);
@@ -23,12 +26,16 @@ public:
 
     // False, with nothing of the line written, when it has a character the code page lacks.
     [[nodiscard]] bool WriteLine(QStringView line);
-    void Commit() { file_.Commit(); }
+    // The same for a line in UTF-8; a line that is no valid UTF-8 is refused too.
+    [[nodiscard]] bool WriteUtf8Line(std::string_view line);
+    void Commit();
     // Abandons the file and throws Error with `message`.
     [[noreturn]] void Fail(const QString& message) { file_.Fail(message); }
 
 private:
-    QStringEncoder encoder_;
+    template <class Text> bool writeEncoded(Text line);
+
+    const Windows1251Table* table_;
     AtomicFile file_;
     QByteArray encoded_;
 };

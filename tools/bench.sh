@@ -23,6 +23,7 @@ citybench="$build/dispatchsim/bench/dispatchsim_city_bench"
 window="$build/dispatchsim/bench/dispatchsim_window_bench"
 runbench="$build/dispatchsim/bench/dispatchsim_run_bench"
 logbench="$build/formkit/bench/formkit_log_bench"
+encodebench="$build/formkit/bench/formkit_1251_bench"
 operation="$build/dispatchsim/bench/dispatchsim_operation_bench"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -164,6 +165,15 @@ for figure in "longest gap between events|max_gap_ms|ms|<= 50 ms|within 50" \
   add_row "$name" "$figure_value" "$unit" - "$limit" "$(${check% *} "$figure_value" "${check#* }")"
 done
 add_row "chart redraw after a week" "$chart" ms - "< 16 ms" "$(within "$chart" 15.999)"
+
+# A day's log lines to Windows-1251: the table against iconv(3), which it must beat by 0.6.
+bench "$out/encode.json" "$encodebench" --benchmark_repetitions="$runs" \
+  --benchmark_report_aggregates_only=true
+table="$(value "$out/encode.json" -- BM_Encode1251Table time ms)"
+iconv="$(value "$out/encode.json" -- BM_Encode1251Iconv time ms)"
+add_row "day's log to 1251, iconv" "$iconv" ms - "" -
+add_row "day's log to 1251, table" "$table" ms "$(ratio "$iconv" "$table")" "<= 0.6x iconv" \
+  "$(within "$(ratio "$iconv" "$table")" 0.6)"
 
 # City files of a 1000-point city: opening and saving in the window, the file, and the peak
 # memory of an opening above what the window already holds.

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <cmath>
 #include <cstdio>
@@ -115,6 +116,45 @@ void BM_ReadCityFile(benchmark::State& state) {
     }
 }
 
+// The fastest JSON parser Debian carries on the same file, alone: simdjson's On-Demand front end
+// loads the file and visits every value, a string's text unescaped, a number's token, and keeps
+// nothing. What the program's reading is measured against.
+void BM_ParseWithSimdjson(benchmark::State& state) {
+    simdjson::ondemand::parser parser;
+    const std::string path = g_path.toStdString();
+    for (auto _ : state) {
+        simdjson::padded_string json;
+        std::size_t seen = 0;
+        if (simdjson::padded_string::load(path).get(json)) {
+            state.SkipWithError("simdjson could not load the file");
+            return;
+        }
+        simdjson::ondemand::document document;
+        if (parser.iterate(json).get(document)) {
+            state.SkipWithError("simdjson refused the file");
+            return;
+        }
+        for (auto field : document.get_object()) {
+            std::string_view key = field.unescaped_key();
+            simdjson::ondemand::value value = field.value();
+            if (key != "distances") {
+                seen += value.raw_json_token().size();
+                continue;
+            }
+            for (auto row : value.get_array()) {
+                for (auto cell : row.get_array()) {
+                    simdjson::ondemand::value v = cell.value();
+                    if (v.type() == simdjson::ondemand::json_type::string)
+                        seen += std::string_view(v.get_string()).size();
+                    else
+                        seen += v.raw_json_token().size();
+                }
+            }
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+}
+
 void BM_ReadWithQJsonDocument(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(ReadWithQJsonDocument(g_path));
@@ -193,6 +233,8 @@ int main(int argc, char** argv) {
     std::printf("peak memory of opening above the window's own: %.1f MB\n", g_openPeakMegabytes);
 
     benchmark::RegisterBenchmark("BM_ReadCityFile/1000", BM_ReadCityFile)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ParseWithSimdjson/1000", BM_ParseWithSimdjson)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ReadWithQJsonDocument/1000", BM_ReadWithQJsonDocument)
         ->Unit(benchmark::kMillisecond);

@@ -24,7 +24,7 @@ std::vector<Leg> MinuteOfLegs(int legs) {
     for (int run = 0; run < kRuns; ++run) {
         const auto start = minute.size();
         for (int i = 0; i < legs / kRuns; ++i)
-            minute.push_back(Leg{number(random), i, 9, 60, 1 + i % 2});
+            minute.push_back(Leg{number(random), i, 9, 60, static_cast<std::int16_t>(1 + i % 2)});
         std::sort(minute.begin() + static_cast<std::ptrdiff_t>(start), minute.end(),
                   [](const Leg& a, const Leg& b) { return a.number < b.number; });
     }

@@ -215,7 +215,7 @@ public:
 
     void Append(const std::string& utf8) {
         ++lines;
-        if (!file.WriteLine(QString::fromUtf8(utf8))) {
+        if (!file.WriteUtf8Line(utf8)) {
             file.Fail(formkit::UnencodableLineMessage(lines, path));
         }
     }

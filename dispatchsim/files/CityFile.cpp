@@ -8,7 +8,9 @@
 #include "formkit/SpinEdit.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -264,6 +266,134 @@ private:
     bool isNumber = false;
 };
 
+// A whole number's text as the event reader gives it (std::to_string of its value): digits with
+// no leading zero, an optional minus, never "-0", within 64 bits.
+bool isPlainInteger(std::string_view token) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // Most cells: one or two digits.
+    if (token.size() == 1) {
+        return digit(token[0]);
+    }
+    if (token.size() == 2 && token[0] != '0' && token[0] != '-') {
+        return digit(token[0]) && digit(token[1]);
+    }
+    const std::string_view digits = token.starts_with('-') ? token.substr(1) : token;
+    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && digits.size() > 1) ||
+        token == "-0") {
+        return false;
+    }
+    return std::all_of(digits.begin(), digits.end(), digit);
+}
+
+// A scalar's token without the spaces after it.
+std::string_view tokenOf(simdjson::ondemand::value& value) {
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                              token.back() == '\r')) {
+        token.remove_suffix(1);
+    }
+    return token;
+}
+
+// The text of a value that must be a string or a whole number; false for anything else.
+bool textOf(simdjson::ondemand::value& value, std::string_view& text, bool& isNumber) {
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type)) {
+        return false;
+    }
+    if (type == simdjson::ondemand::json_type::string) {
+        isNumber = false;
+        return !value.get_string().get(text);
+    }
+    if (type == simdjson::ondemand::json_type::number) {
+        isNumber = true;
+        text = tokenOf(value);
+        return isPlainInteger(text);
+    }
+    return false;
+}
+
+QString shownText(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The city of a well-formed file read by simdjson, as the event reader would read it: the same
+// values, the same texts. Anything the reader would refuse, or would give another text for (a
+// number that is not whole, a "-0", a value of another kind where a text belongs), leaves the file
+// to the event reader, which says why: false, and `reader` and `city` are then to be filled anew.
+bool readQuickly(const QByteArray& bytes, CityReader& reader, CityText& city) {
+    namespace od = simdjson::ondemand;
+    od::parser parser; // its buffers, some three times the file, go with the reading
+    const simdjson::padded_string json(bytes.constData(), std::size_t(bytes.size()));
+    od::document document;
+    od::object root;
+    if (parser.iterate(json).get(document) || document.get_object().get(root)) {
+        return false;
+    }
+    for (auto field : root) {
+        std::string_view key;
+        od::value value;
+        if (field.unescaped_key().get(key) || field.value().get(value)) {
+            return false;
+        }
+        std::string_view text;
+        bool isNumber = false;
+        if (key == "format" || key == "name") {
+            if (!textOf(value, text, isNumber) || isNumber) {
+                return false;
+            }
+            (key == "format" ? reader.format : reader.name) = shownText(text);
+        } else if (key == "version") {
+            od::json_type type;
+            if (value.type().get(type) || type != od::json_type::number) {
+                return false;
+            }
+            text = tokenOf(value);
+            std::int64_t version = 0;
+            if (!isPlainInteger(text) ||
+                std::from_chars(text.data(), text.data() + text.size(), version).ec !=
+                    std::errc()) {
+                return false;
+            }
+            reader.version = version;
+            reader.versionWhole = true;
+            reader.versionText = shownText(text);
+        } else if (key == "cars" || key == "fee" || key == "points") {
+            if (!textOf(value, text, isNumber)) {
+                return false;
+            }
+            (key == "cars"  ? reader.cars
+             : key == "fee" ? reader.fee
+                            : reader.points) = shownText(text);
+        } else if (key == "distances") {
+            od::array rows;
+            if (value.get_array().get(rows)) {
+                return false;
+            }
+            reader.distancesSeen = true;
+            city.Clear();
+            for (auto rowValue : rows) {
+                od::array row;
+                if (rowValue.get_array().get(row)) {
+                    return false;
+                }
+                for (auto cellValue : row) {
+                    od::value cell;
+                    if (cellValue.get(cell) || !textOf(cell, text, isNumber)) {
+                        return false;
+                    }
+                    city.AppendCell(text);
+                }
+                city.EndColumn();
+            }
+        }
+        // Other keys are passed over, whatever they hold.
+    }
+    // Nothing may follow the object.
+    const char* at = nullptr;
+    return document.current_location().get(at) == simdjson::OUT_OF_BOUNDS;
+}
+
 QByteArray readWhole(const QString& path) {
     InputFile file(path);
     if (!file.IsOpen()) {
@@ -354,8 +484,16 @@ CityText ReadCityFile(const QString& path) {
 
     CityText city;
     city.Reserve(std::size_t(bytes.size() / 2), std::size_t(bytes.size() / 2));
-    CityReader reader(city);
-    Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &reader);
+    // A well-formed file is read by simdjson; any other goes through the event reader, which
+    // tells what is wrong with it.
+    CityReader quick(city);
+    const bool readAlready = readQuickly(bytes, quick, city);
+    CityReader slow(city);
+    if (!readAlready) {
+        city.Clear();
+        Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &slow);
+    }
+    const CityReader& reader = readAlready ? quick : slow;
     if (reader.syntaxError) {
         // The parser stops just past the character it could not take.
         const auto [line, column] =

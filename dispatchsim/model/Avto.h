@@ -2,7 +2,10 @@
 
 #include "model/OrderQueue.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 // One car of the fleet. State 0: in the garage, free; 1: driving to the pickup point of the
@@ -12,7 +15,12 @@ public:
     Avto() = default;
 
     virtual void PushZ(int number);
-    virtual void PopZ(); // the queue must not be empty
+    virtual void PopZ() { // the queue must not be empty
+        if (CountZ == 0)
+            throwEmptyQueue();
+        Queue.pop();
+        --CountZ;
+    }
 
     // PushZ with the length of the order's own trip, From to To, which travels with the order
     // through the queue so that the car's legs need no look-up in the order list.
@@ -51,4 +59,10 @@ private:
 // Minutes a leg of `km` kilometres takes at `velocity` km/h (truncated toward zero), plus
 // `extraMinutes`. Worked out in 64 bits and capped at the int range: a diagonal entry of the
 // distance table may be large, and the base's own entry becomes a leg when an order starts there.
-int LegMinutes(int km, int velocity, int extraMinutes = 0);
+inline int LegMinutes(int km, int velocity, int extraMinutes = 0) {
+    // Every car drives at 60 km/h, a kilometre a minute: no division for it.
+    const std::int64_t driven = velocity == 60 ? km : std::int64_t{km} * 60 / velocity;
+    const std::int64_t minutes = driven + extraMinutes;
+    return static_cast<int>(std::clamp<std::int64_t>(minutes, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}

@@ -25,7 +25,6 @@ Dispatcher::Dispatcher(int countAvto, int countPoint, std::vector<int> dist, int
     carOrders.resize(static_cast<std::size_t>(countAvto));
     destinations.resize(side());
     byDistance.resize(side());
-    byDistanceBuilt.assign(side(), false);
 }
 
 int Dispatcher::GetParkValue() const {
@@ -117,6 +116,11 @@ void Dispatcher::FinishOrderNumber(int number) {
     finishSlot(slotOfNumber(number));
 }
 
+void Dispatcher::FinishOrderNumbers(std::span<const int> numbers) {
+    for (const int number : numbers)
+        finishSlot(slotOfNumber(number));
+}
+
 void Dispatcher::finishSlot(std::size_t s) {
     Entry& entry = entries[s];
     if (entry.State != Listing::Listed)
@@ -156,11 +160,21 @@ void Dispatcher::RemoveDone() {
 }
 
 void Dispatcher::compact() {
-    std::erase_if(entries, [](const Entry& entry) { return entry.State == Listing::Gone; });
-    slotByNumber.clear();
-    slotByNumber.reserve(entries.size());
-    for (const Entry& entry : entries)
-        slotByNumber.add(entry.Number);
+    // One pass keeps the entries and gathers their numbers; the index is then made in one more.
+    std::vector<int> numbers = slotByNumber.takeNumbers();
+    numbers.resize(entries.size());
+    Entry* const store = entries.data();
+    int* const number = numbers.data();
+    std::size_t kept = 0;
+    for (std::size_t s = 0; s < entries.size(); ++s) {
+        // Written whether kept or not, so the pass has no branch to mispredict.
+        store[kept] = store[s];
+        number[kept] = store[s].Number;
+        kept += store[s].State != Listing::Gone ? 1 : 0;
+    }
+    entries.resize(kept);
+    numbers.resize(kept);
+    slotByNumber.refill(std::move(numbers));
     goneCount = 0;
     listedCounts.clear();
     listedCountsBuilt = false;
@@ -282,19 +296,54 @@ int Dispatcher::nearestByIndex(int p) const {
 }
 
 const std::vector<std::int64_t>& Dispatcher::pointsByDistanceTo(int p) const {
-    const auto point = static_cast<std::size_t>(p);
-    std::vector<std::int64_t>& keys = byDistance[point];
-    if (byDistanceBuilt[point])
-        return keys;
+    if (!byDistanceBuilt)
+        buildPointsByDistance();
+    return byDistance[static_cast<std::size_t>(p)];
+}
+
+void Dispatcher::buildPointsByDistance() const {
+    // Every point's list at once, the table read row by row as it is stored: read a column at a
+    // time for one point, each entry cost a miss of the cache (a 1000-point table is 4 MB). Each
+    // list then holds its destinations in increasing order, so a stable count by distance puts
+    // it nearest first with ties by destination, as (distance, destination) sorts.
     const std::size_t n = side();
-    keys.reserve(n);
-    for (std::size_t to = 0; to < n; ++to) {
-        const int d = Dist[to * n + point];
-        if (d < kUnreachable)
-            keys.push_back(static_cast<std::int64_t>(d) * (std::int64_t{1} << 32) +
-                           static_cast<std::int64_t>(to));
+    int longest = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+        byDistance[p].clear();
+        byDistance[p].reserve(n);
     }
-    std::sort(keys.begin(), keys.end());
-    byDistanceBuilt[point] = true;
-    return keys;
+    for (std::size_t to = 0; to < n; ++to) {
+        const int* const row = &Dist[to * n];
+        for (std::size_t p = 0; p < n; ++p) {
+            const int d = row[p];
+            if (d < kUnreachable) {
+                byDistance[p].push_back(static_cast<std::int64_t>(d) * (std::int64_t{1} << 32) +
+                                        static_cast<std::int64_t>(to));
+                longest = std::max(longest, d);
+            }
+        }
+    }
+    // Counted when the distances are few beside the points (the random fill's 5 to 14 km), sorted
+    // otherwise, and whenever a table made by hand holds a negative one.
+    const bool countable = static_cast<std::size_t>(longest) <= 4 * n &&
+                           *std::min_element(Dist.begin(), Dist.end()) >= 0;
+    std::vector<std::uint32_t> starts;
+    std::vector<std::int64_t> sorted;
+    for (std::size_t p = 0; p < n; ++p) {
+        std::vector<std::int64_t>& keys = byDistance[p];
+        if (!countable) {
+            std::sort(keys.begin(), keys.end());
+            continue;
+        }
+        starts.assign(static_cast<std::size_t>(longest) + 2, 0);
+        for (const std::int64_t key : keys)
+            ++starts[static_cast<std::size_t>(key >> 32) + 1];
+        for (std::size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        sorted.resize(keys.size());
+        for (const std::int64_t key : keys)
+            sorted[starts[static_cast<std::size_t>(key >> 32)]++] = key;
+        keys.swap(sorted);
+    }
+    byDistanceBuilt = true;
 }

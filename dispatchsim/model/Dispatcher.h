@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
     Order GetOrder(int i) const;
     void FinishOrder(int i);            // Mark 0 until RemoveDone drops the entry
     void FinishOrderNumber(int number); // FinishOrder for the listed order with that number
-    int OrderDist(int number) const;    // Dist[From][To] of the listed order with that number
-    int OrderDistAt(int i) const;       // the same for the order at list index i
+    // FinishOrderNumber for each of `numbers`, in that order.
+    void FinishOrderNumbers(std::span<const int> numbers);
+    int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
+    int OrderDistAt(int i) const;    // the same for the order at list index i
     // Drops every finished entry from the list. The entries are marked gone at once and moved
     // out only when gone entries pass a quarter of the store, so a tick that completes a few
     // orders of a long list moves nothing.
@@ -103,6 +106,7 @@ private:
     int nearestByScan(int p) const;
     int nearestByIndex(int p) const;
     const std::vector<std::int64_t>& pointsByDistanceTo(int p) const;
+    void buildPointsByDistance() const;
 
     int CountAvto;
     int CountPoint;
@@ -124,8 +128,9 @@ private:
     std::vector<CarOrders> carOrders;
     std::vector<Destination> destinations;
     std::vector<int> destinationsInUse;
-    // For each point p, lazily: (distance << 32 | destination) of every destination within
-    // reach of p, nearest first, so that NearestAvto stops at the first one in use.
+    // For each point p, made when first asked for: (distance << 32 | destination) of every
+    // destination within reach of p, nearest first, so that NearestAvto stops at the first one in
+    // use.
     mutable std::vector<std::vector<std::int64_t>> byDistance;
-    mutable std::vector<bool> byDistanceBuilt;
+    mutable bool byDistanceBuilt = false;
 };

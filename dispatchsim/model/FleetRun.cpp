@@ -1,9 +1,9 @@
 #include "model/FleetRun.h"
 
+#include "model/LineText.h"
 #include "model/RunBuildError.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -141,18 +141,11 @@ int ClampedMinutes(std::int64_t minutes) {
 
 // The next line of a report's log becomes the pieces one after another. The report's earlier
 // lines are written over, so that their storage serves again; a new line is allocated once.
-void AppendLine(std::vector<std::string>& log, std::size_t& lines,
-                std::initializer_list<std::string_view> pieces) {
+template <class... Pieces>
+void AppendLine(std::vector<std::string>& log, std::size_t& lines, const Pieces&... pieces) {
     if (lines == log.size())
         log.emplace_back();
-    std::string& line = log[lines++];
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces)
-        size += piece.size();
-    line.clear();
-    line.reserve(size);
-    for (const std::string_view piece : pieces)
-        line += piece;
+    ComposeLine(log[lines++], pieces...);
 }
 
 } // namespace
@@ -161,6 +154,10 @@ FleetRun::FleetRun() : timeSource(SystemClock()) {}
 
 void FleetRun::setTimeSource(TimeSource source) {
     timeSource = std::move(source);
+}
+
+void FleetRun::setLogKept(bool kept) {
+    logKept = kept;
 }
 
 void FleetRun::reset() {
@@ -216,6 +213,7 @@ void FleetRun::build(int carCount, int pointCount, int fee, const CellColumns& c
     for (int i = 0; i < carCount; ++i)
         Avtos[static_cast<std::size_t>(i)].SetAvtoIndex(i);
     freeCars.reset(carCount);
+    carNumbers.reset(carCount);
     Disp.emplace(std::move(disp));
     record.Start(standing());
 }
@@ -244,21 +242,29 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     if (LastZ == std::numeric_limits<int>::max())
         return Refusal("Вичерпано номери замовлень цього запуску.");
 
-    std::string line = std::string(hourCaption) + ":" + std::string(minuteCaption) +
-                       " : Прийнято замовлення з пункту " + std::to_string(A) + " в пункт " +
-                       std::to_string(B) + ". ";
     // The lowest-numbered free car, whatever the distance; when every car is busy, the one
     // whose newest order ends nearest to A.
     int k = freeCars.lowest();
-    if (k != -1) {
-        line += "Замовлення взяло авто під номером: " + std::to_string(k + 1) + ". ";
-    } else {
+    const bool wasFree = k != -1;
+    if (!wasFree) {
         k = Disp->NearestAvto(A);
         if (k == -1)
             return Refusal("Усі авто зайняті, і жодне з них не може взяти замовлення з пункту " +
                            std::to_string(A) + ".");
-        line += " Замовлення візьме авто під номером: " + std::to_string(k + 1) +
-                " як тіки виконає своє попереднє замовлення";
+    }
+    ConfirmOutcome outcome;
+    if (logKept) {
+        const std::string_view accepted = " : Прийнято замовлення з пункту ";
+        const DecimalText from(A);
+        const DecimalText to(B);
+        const DecimalText carNumber(k + 1);
+        if (wasFree)
+            ComposeLine(outcome.logLine, hourCaption, ":", minuteCaption, accepted, from,
+                        " в пункт ", to, ". Замовлення взяло авто під номером: ", carNumber, ". ");
+        else
+            ComposeLine(outcome.logLine, hourCaption, ":", minuteCaption, accepted, from,
+                        " в пункт ", to, ".  Замовлення візьме авто під номером: ", carNumber,
+                        " як тіки виконає своє попереднє замовлення");
     }
 
     ++LastZ;
@@ -273,15 +279,15 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
         startLeg(HeadLeg(k, car, kToPickup), LegMinutes(Disp->GetDist(0, A), car.GetVelocity(), 1));
     }
 
-    ConfirmOutcome outcome;
     outcome.accepted = true;
-    outcome.logLine = std::move(line);
     outcome.car = k;
     return outcome;
 }
 
 LegCalendar::Leg FleetRun::HeadLeg(int k, const Avto& car, int state) {
-    return LegCalendar::Leg{car.Head(), k, car.HeadKm(), car.GetVelocity(), state};
+    return LegCalendar::Leg{car.Head(), k, car.HeadKm(),
+                            static_cast<std::int16_t>(car.GetVelocity()),
+                            static_cast<std::int16_t>(state)};
 }
 
 void FleetRun::startLeg(const LegCalendar::Leg& leg, std::int64_t minutes) {
@@ -320,7 +326,8 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
     } else {
         return;
     }
-    AppendLine(log, lines, {stamp, std::to_string(k + 1), said});
+    if (logKept)
+        AppendLine(log, lines, stamp, carNumbers(k + 1), said);
 }
 
 TickReport FleetRun::tick() {
@@ -356,8 +363,7 @@ void FleetRun::tick(TickReport& report) {
             endLeg(leg, stamp, report.log, lines);
         // The orders completed in this minute leave the list at its end; nothing in the pass
         // reads the list.
-        for (const int number : completedNow)
-            Disp->FinishOrderNumber(number);
+        Disp->FinishOrderNumbers(completedNow);
         completedNow.clear();
         Disp->RemoveDone();
         record.EndMinute(standing());

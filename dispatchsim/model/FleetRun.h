@@ -5,6 +5,7 @@
 #include "model/Dispatcher.h"
 #include "model/FreeCars.h"
 #include "model/LegCalendar.h"
+#include "model/LineText.h"
 #include "model/RunRecord.h"
 #include "model/SeededDraws.h"
 
@@ -60,6 +61,11 @@ public:
 
     // Seconds that seed the generator for proposals; ::time by default.
     void setTimeSource(TimeSource source);
+
+    // Whether confirmations and ticks put their log lines' text together (they do by default).
+    // A run whose log nobody keeps gives no lines and an empty ConfirmOutcome::logLine; its
+    // orders, cars, statistics and record are the same either way.
+    void setLogKept(bool kept);
 
     // Sets the clock and the counters of the run to 0; the cars and orders are left to build().
     void reset();
@@ -129,8 +135,9 @@ private:
     static LegCalendar::Leg HeadLeg(int k, const Avto& car, int state);
     // The car's TimeLeft has reached 0 in this tick: it arrives at the pickup point or completes
     // its order, and says so in the log.
-    void endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
-                std::vector<std::string>& log, std::size_t& lines);
+    // Inlined into the tick's one loop: the call's own saving of registers was a tenth of a leg.
+    [[gnu::always_inline]] inline void endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
+                                              std::vector<std::string>& log, std::size_t& lines);
     StatisticsCaptions statistics() const;
     MinuteStatistics standing() const; // the statistics row of the run as it stands
 
@@ -149,8 +156,10 @@ private:
     LegCalendar calendar;
     mutable bool carsShown = true; // no leg has started or ended since the cars were looked at
     FreeCars freeCars;
+    NumberTexts carNumbers;        // the cars' numbers as the log names them, k + 1 for car k
     std::vector<int> completedNow; // the orders completed in the tick under way, by number
     std::vector<int> spareTable;   // the last run's distance table, filled again by the next build
     TimeSource timeSource;
+    bool logKept = true;
     RunRecord record;
 };

@@ -8,6 +8,7 @@ void LegCalendar::clear() {
     taking = false;
     due.clear();
     next = 0;
+    dueCount = 0;
     addedNow.clear();
     for (std::vector<Leg>& slot : wheel)
         slot.clear();
@@ -15,7 +16,7 @@ void LegCalendar::clear() {
     scratch.clear();
 }
 
-void LegCalendar::add(std::int64_t minute, Leg leg) {
+void LegCalendar::addElsewhere(std::int64_t minute, Leg leg) {
     if (minute == now && taking) {
         addedNow.push_back(leg);
         std::push_heap(addedNow.begin(), addedNow.end(), LaterNumber{});
@@ -44,17 +45,15 @@ void LegCalendar::startMinute(std::int64_t minute) {
     }
     SortByNumber(due, scratch);
     next = 0;
+    dueCount = due.size();
 }
 
-bool LegCalendar::takeNext(Leg& leg) {
-    const bool fromDue = next < due.size();
-    if (!fromDue && addedNow.empty()) {
+bool LegCalendar::takeAddedNow(Leg& leg) {
+    if (addedNow.empty()) {
         taking = false;
         return false;
     }
-    if (fromDue && (addedNow.empty() || due[next].number < addedNow.front().number)) {
-        leg = due[next++];
-    } else {
+    {
         leg = addedNow.front();
         std::pop_heap(addedNow.begin(), addedNow.end(), LaterNumber{});
         addedNow.pop_back();
@@ -70,27 +69,56 @@ void LegCalendar::SortByNumber(std::vector<Leg>& legs, std::vector<Leg>& scratch
         std::sort(legs.begin(), legs.end(), byNumber);
         return;
     }
-    // The numbers as offsets from the lowest, sorted by their low digit first, 11 bits a digit,
-    // as many digits as the widest offset has (two for a minute of a 40,000-car fleet).
-    const auto [lowest, highest] = std::minmax_element(legs.begin(), legs.end(), byNumber);
-    const auto base = static_cast<std::uint32_t>(lowest->number);
-    const std::uint32_t widest = static_cast<std::uint32_t>(highest->number) - base;
+    // The numbers as offsets from the lowest rounded down to a whole digit, sorted by their low
+    // digit first, 11 bits a digit. The low digit of an offset is then the number's own, so it is
+    // counted in the pass that finds the lowest and the highest, and the high digit in the pass
+    // that moves the legs by the low one: a minute of up to four million numbers' spread (two
+    // digits, 40,000 cars and more) is read three times.
     constexpr unsigned kDigitBits = 11;
     constexpr std::uint32_t kDigitMask = (1U << kDigitBits) - 1;
+    using Starts = std::array<std::uint32_t, kDigitMask + 2>;
+    // starts[d + 1] counts the legs of digit d, then becomes where digit d + 1 starts.
+    Starts low{};
+    auto lowest = static_cast<std::uint32_t>(legs.front().number);
+    std::uint32_t highest = lowest;
+    for (const Leg& leg : legs) {
+        const auto number = static_cast<std::uint32_t>(leg.number); // >= 1
+        lowest = std::min(lowest, number);
+        highest = std::max(highest, number);
+        ++low[(number & kDigitMask) + 1];
+    }
+    const std::uint32_t base = lowest & ~kDigitMask;
+    const std::uint32_t widest = highest - base;
+    const auto toStarts = [](Starts& starts) {
+        for (std::size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+    };
     scratch.resize(legs.size());
-    unsigned shift = 0;
+    toStarts(low);
+    Starts high{};
+    const bool twoDigits = (widest >> kDigitBits) <= kDigitMask;
+    for (const Leg& leg : legs) {
+        const auto offset = static_cast<std::uint32_t>(leg.number) - base;
+        if (twoDigits)
+            ++high[(offset >> kDigitBits) + 1];
+        scratch[low[offset & kDigitMask]++] = leg;
+    }
+    legs.swap(scratch);
+    if ((widest >> kDigitBits) == 0)
+        return;
+    unsigned shift = kDigitBits;
     do {
         const auto digit = [base, shift](const Leg& leg) {
             return (static_cast<std::uint32_t>(leg.number) - base) >> shift & kDigitMask;
         };
-        // starts[d + 1] counts the legs of digit d, then becomes where digit d + 1 starts.
-        std::array<std::uint32_t, kDigitMask + 2> starts{};
+        if (!twoDigits) {
+            high.fill(0);
+            for (const Leg& leg : legs)
+                ++high[digit(leg) + 1];
+        }
+        toStarts(high);
         for (const Leg& leg : legs)
-            ++starts[digit(leg) + 1];
-        for (std::size_t d = 1; d < starts.size(); ++d)
-            starts[d] += starts[d - 1];
-        for (const Leg& leg : legs)
-            scratch[starts[digit(leg)]++] = leg;
+            scratch[high[digit(leg)]++] = leg;
         legs.swap(scratch);
         shift += kDigitBits;
     } while (shift < 32 && (widest >> shift) != 0);

@@ -14,12 +14,13 @@ public:
     // A leg of `car`, driving at `velocity` for the order `number` (its head order), whose own
     // trip, from its pickup point to its destination, is `km` long; `state` is the car's State
     // on this leg. What the leg's end needs travels with it.
+    // 16 bytes, so that a minute's legs move as whole words when they are sorted and taken.
     struct Leg {
         int number = 0; // >= 1
         int car = 0;    // >= 0
         int km = 0;
-        int velocity = 0;
-        int state = 0;
+        std::int16_t velocity = 0; // km/h; a car drives at 60
+        std::int16_t state = 0;
     };
 
     // No leg waits, and the minute being taken is 0.
@@ -28,12 +29,24 @@ public:
     // The leg ends at `minute`. A minute after the one being taken waits for it; the minute
     // being taken itself, while its legs are being taken, comes out in its number's place, the
     // number being above the last one taken. A leg that ends earlier never comes out.
-    void add(std::int64_t minute, Leg leg);
+    void add(std::int64_t minute, Leg leg) {
+        const std::int64_t ahead = minute - now;
+        if (ahead > 0 && ahead < static_cast<std::int64_t>(kWheelMinutes))
+            wheel[static_cast<std::size_t>(minute % kWheelMinutes)].push_back(leg);
+        else
+            addElsewhere(minute, leg);
+    }
 
     // Starts taking the legs that end at `minute`, the minute after the previous one taken.
     void startMinute(std::int64_t minute);
     // The next leg ending at the minute being taken, by order number; false when none is left.
-    bool takeNext(Leg& leg);
+    bool takeNext(Leg& leg) {
+        if (next < dueCount && (addedNow.empty() || due[next].number < addedNow.front().number)) {
+            leg = due[next++];
+            return true;
+        }
+        return takeAddedNow(leg);
+    }
 
     // visit(minute, leg) for every leg that waits, in no particular order.
     template <class Visit> void forEachLeg(Visit&& visit) const;
@@ -57,11 +70,15 @@ private:
         }
     };
 
+    void addElsewhere(std::int64_t minute, Leg leg); // now, before now or beyond the wheel
+    bool takeAddedNow(Leg& leg);                     // takeNext past the first case
+
     std::int64_t now = 0;
     bool taking = false;
     std::vector<Leg> due;     // the minute's legs, by number
     std::vector<Leg> scratch; // SortByNumber's storage, kept from minute to minute
     std::size_t next = 0;
+    std::size_t dueCount = 0;  // due.size(), kept at hand for takeNext
     std::vector<Leg> addedNow; // a heap by LaterNumber: legs added for the minute being taken
     std::vector<std::vector<Leg>> wheel = std::vector<std::vector<Leg>>(kWheelMinutes);
     std::vector<std::pair<std::int64_t, Leg>> later; // a heap by LaterMinute

@@ -1,6 +1,7 @@
 #include "model/OrderNumberIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 void OrderNumberIndex::clear() {
@@ -37,14 +38,50 @@ void OrderNumberIndex::add(int number) {
     positionOf[offset] = static_cast<std::uint32_t>(position);
 }
 
-std::size_t OrderNumberIndex::find(int number) const {
-    if (dense) {
-        const std::int64_t offset = std::int64_t{number} - firstNumber;
-        if (offset < 0 || offset >= static_cast<std::int64_t>(positionOf.size()))
-            return npos;
-        const std::uint32_t position = positionOf[static_cast<std::size_t>(offset)];
-        return position == kNone ? npos : position;
+void OrderNumberIndex::refill(std::vector<int>&& added) {
+    numbers = std::move(added);
+    expected = 0;
+    positionOf.clear();
+    dense = true;
+    firstNumber = numbers.empty() ? 0 : numbers.front();
+    if (numbers.empty())
+        return;
+    // The same judgement as add() makes at the last number, which spreads the widest.
+    const auto widest = static_cast<std::size_t>(std::int64_t{numbers.back()} - firstNumber);
+    if (widest > 16 * numbers.size() + 1024 || numbers.size() - 1 >= kNone) {
+        dense = false;
+        if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) !=
+            numbers.end())
+            refuseNotGrowing();
+        return;
     }
+    positionOf.assign(widest + 1, kNone);
+    std::uint32_t* const table = positionOf.data();
+    std::uint64_t previous = 0;
+    for (std::size_t position = 0; position < numbers.size(); ++position) {
+        const auto offset =
+            static_cast<std::uint64_t>(std::int64_t{numbers[position]} - firstNumber);
+        // Growing numbers stay within the table, each past the one before.
+        if ((offset <= previous && position != 0) || offset > widest)
+            refuseNotGrowing();
+        table[offset] = static_cast<std::uint32_t>(position);
+        previous = offset;
+    }
+}
+
+void OrderNumberIndex::refuseNotGrowing() {
+    clear();
+    throw std::invalid_argument("OrderNumberIndex: order numbers must grow");
+}
+
+std::vector<int> OrderNumberIndex::takeNumbers() {
+    std::vector<int> taken = std::move(numbers);
+    clear();
+    taken.clear();
+    return taken;
+}
+
+std::size_t OrderNumberIndex::findByHalves(int number) const {
     const auto it = std::lower_bound(numbers.begin(), numbers.end(), number);
     if (it == numbers.end() || *it != number)
         return npos;

@@ -11,12 +11,9 @@ void OrderQueue::push(Entry entry) {
         rest.push_back(entry);
 }
 
-void OrderQueue::pop() {
-    ++nearStart;
+void OrderQueue::refillNear() {
     const auto left = static_cast<int>(rest.size()) - restStart;
-    if (nearStart < nearEnd || left == 0)
-        return;
-    // The entries kept near are used up: the next few come from the block at once.
+    // The next few come from the block at once.
     const int taken = std::min(left, kNear);
     const auto first = rest.begin() + restStart;
     std::copy(first, first + taken, near.begin());

@@ -16,13 +16,18 @@ public:
     };
 
     void push(Entry entry);
-    void pop(); // the queue must not be empty
+    void pop() { // the queue must not be empty
+        if (++nearStart == nearEnd && restStart != static_cast<int>(rest.size()))
+            refillNear();
+    }
     const Entry& front() const { return near[static_cast<std::size_t>(nearStart)]; } // not empty
     int size() const { return nearEnd - nearStart + static_cast<int>(rest.size()) - restStart; }
     std::vector<int> numbers() const; // oldest first
 
 private:
     static constexpr int kNear = 4;
+
+    void refillNear(); // the entries kept near are used up and the block holds more
 
     // The oldest entries are near[nearStart] to near[nearEnd - 1]; there is one at least while
     // the queue is not empty.

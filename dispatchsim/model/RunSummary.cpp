@@ -195,6 +195,8 @@ RunFigures WholeRun::Run(const RunStreams& streams) {
     FleetRun& run = state->run;
     Simulation& simulation = *state->simulation;
     run.Record().SetStreams(streams.minute, streams.order);
+    // A run whose log nobody reads puts no line's text together; all else is the same.
+    run.setLogKept(static_cast<bool>(streams.log));
     if (streams.minute)
         streams.minute(run.Record().LastRow()); // row 0, made by the build
     TickReport report;
@@ -204,8 +206,7 @@ RunFigures WholeRun::Run(const RunStreams& streams) {
             streams.log(report.log);
         if (minute == settings.minutes)
             break;
-        report.log.clear();
-        simulation.Advance(report);
+        simulation.Advance(report); // its tick writes over the lines, keeping their storage
         if (streams.progress)
             streams.progress(minute + 1);
     }

@@ -168,4 +168,48 @@ TEST(FleetRunTick, BookedRevenueHoldsAtTheInt64Limits) {
     }
 }
 
+// A run whose log nobody keeps (the command line without --log) puts no line together; its
+// cars, counters, statistics and record are those of the run that logs.
+TEST(FleetRunTick, ARunWithoutItsLogTextRunsAsTheOneWithIt) {
+    FleetRun logged;
+    FleetRun silent;
+    silent.setLogKept(false);
+    Build(logged, Uniform(6, 3), 3);
+    Build(silent, Uniform(6, 3), 3);
+    std::size_t lines = 0;
+    for (int minute = 0; minute < 40; ++minute) {
+        SCOPED_TRACE(minute);
+        // Some orders go to free cars, the rest wait in the queues of busy ones.
+        for (int k = 0; k < (minute % 7 == 0 ? 5 : 1); ++k) {
+            const int from = 1 + (minute + k) % 6;
+            const int to = 1 + (minute + 2 * k + 1) % 6;
+            const ConfirmOutcome a = logged.confirm(from, to, "00г.", "00хв.");
+            const ConfirmOutcome b = silent.confirm(from, to, "00г.", "00хв.");
+            EXPECT_EQ(a.accepted, b.accepted);
+            EXPECT_EQ(a.car, b.car);
+            EXPECT_EQ(a.refusal, b.refusal);
+            EXPECT_EQ(a.accepted, !a.logLine.empty());
+            EXPECT_TRUE(b.logLine.empty());
+        }
+        const TickReport a = logged.tick();
+        const TickReport b = silent.tick();
+        lines += a.log.size();
+        EXPECT_TRUE(b.log.empty());
+        EXPECT_EQ(a.LbH, b.LbH);
+        EXPECT_EQ(a.LbM, b.LbM);
+        EXPECT_EQ(a.statistics.LbCountAB, b.statistics.LbCountAB);
+        EXPECT_EQ(a.statistics.LbCountZC, b.statistics.LbCountZC);
+        EXPECT_EQ(a.statistics.LbMoney, b.statistics.LbMoney);
+    }
+    EXPECT_GT(lines, 40u);
+    EXPECT_TRUE(logged.MinuteLog() == silent.MinuteLog());
+    ASSERT_EQ(logged.PlacedOrders().size(), silent.PlacedOrders().size());
+    EXPECT_EQ(logged.GetSumMoney(), silent.GetSumMoney());
+    for (std::size_t k = 0; k < logged.GetAvtos().size(); ++k) {
+        EXPECT_EQ(logged.GetAvtos()[k].GetState(), silent.GetAvtos()[k].GetState());
+        EXPECT_EQ(logged.GetAvtos()[k].GetTimeLeft(), silent.GetAvtos()[k].GetTimeLeft());
+        EXPECT_EQ(logged.GetAvtos()[k].GetQueue(), silent.GetAvtos()[k].GetQueue());
+    }
+}
+
 } // namespace

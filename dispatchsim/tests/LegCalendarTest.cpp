@@ -15,7 +15,7 @@ namespace {
 using Leg = LegCalendar::Leg;
 
 Leg LegOf(int number, int car) {
-    return Leg{number, car, number % 7, 60, 1 + number % 2};
+    return Leg{number, car, number % 7, 60, static_cast<std::int16_t>(1 + number % 2)};
 }
 
 std::vector<int> TakeMinute(LegCalendar& calendar, std::int64_t minute) {

@@ -54,4 +54,52 @@ TEST(OrderNumberIndex, FindsThePositionOfEveryNumberAddedAndNoOther) {
     }
 }
 
+// A compacted store is indexed anew in one pass: it finds what the same numbers added one by one
+// find, table or search alike, and the orders added after it as well.
+TEST(OrderNumberIndex, RefilledFindsWhatAddedFindsAndRefusesNumbersThatDoNotGrow) {
+    const std::vector<std::vector<int>> cases = {
+        {},
+        {5},
+        {1, 2, 3, 4, 5},
+        {3, 4, 9, 10, 40, 41, 1000},
+        {1, 2, 5000, 5001, 1'000'000, 2'000'000'000, 2'147'483'647},
+        {-2'147'483'647 - 1, -5, 0, 2'147'483'647},
+        {-2'147'483'647 - 1, -2'147'483'647, -2'147'483'646},
+    };
+    for (const std::vector<int>& numbers : cases) {
+        OrderNumberIndex added;
+        for (const int n : numbers)
+            added.add(n);
+        OrderNumberIndex refilled;
+        refilled.add(-7); // whatever it held goes
+        std::vector<int> given = refilled.takeNumbers();
+        EXPECT_TRUE(given.empty());
+        given = numbers;
+        refilled.refill(std::move(given));
+        ASSERT_EQ(refilled.size(), numbers.size());
+        for (const int n : numbers) {
+            for (const std::int64_t near :
+                 {std::int64_t{n} - 1, std::int64_t{n}, std::int64_t{n} + 1}) {
+                if (near < std::numeric_limits<int>::min() ||
+                    near > std::numeric_limits<int>::max())
+                    continue;
+                EXPECT_EQ(refilled.find(static_cast<int>(near)), added.find(static_cast<int>(near)))
+                    << near;
+            }
+        }
+        EXPECT_EQ(refilled.find(-7), added.find(-7));
+        if (!numbers.empty() && numbers.back() < std::numeric_limits<int>::max()) {
+            refilled.add(numbers.back() + 1);
+            EXPECT_EQ(refilled.find(numbers.back() + 1), numbers.size());
+        }
+    }
+    for (const std::vector<int>& wrong : {std::vector<int>{1, 3, 2}, std::vector<int>{4, 4}}) {
+        OrderNumberIndex index;
+        std::vector<int> given = wrong;
+        EXPECT_THROW(index.refill(std::move(given)), std::invalid_argument);
+        EXPECT_EQ(index.size(), 0u);
+        EXPECT_EQ(index.find(wrong.front()), OrderNumberIndex::npos);
+    }
+}
+
 } // namespace

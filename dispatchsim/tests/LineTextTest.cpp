@@ -1,0 +1,53 @@
+#include "model/LineText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+TEST(LineText, DecimalTextIsToStringWithoutAStringOfItsOwn) {
+    for (const std::int64_t value :
+         {std::int64_t{0}, std::int64_t{7}, std::int64_t{-1}, std::int64_t{10}, std::int64_t{99999},
+          std::int64_t{std::numeric_limits<int>::max()},
+          std::int64_t{std::numeric_limits<int>::min()}, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min()}) {
+        EXPECT_EQ(std::string_view(DecimalText(value)), std::to_string(value));
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            EXPECT_EQ(std::string_view(DecimalText(static_cast<int>(value))),
+                      std::to_string(value));
+        }
+    }
+}
+
+// A line is written over whatever the string held before, longer, shorter or nothing.
+TEST(LineText, ComposeLineGivesThePiecesWhateverTheLineHeldBefore) {
+    const std::string before[] = {"", "x", std::string(300, '#'), "00г.:01хв. : Авто №12 прибуло"};
+    for (const std::string& held : before) {
+        std::string line = held;
+        ComposeLine(line, std::string("03г.:07хв. : Авто №"), DecimalText(42),
+                    std::string_view(" прибуло на місце призначення."));
+        EXPECT_EQ(line, "03г.:07хв. : Авто №42 прибуло на місце призначення.");
+        ComposeLine(line, "a", "", DecimalText(-5), "");
+        EXPECT_EQ(line, "a-5");
+        ComposeLine(line, "");
+        EXPECT_EQ(line, "");
+    }
+}
+
+TEST(LineText, NumberTextsGiveEveryNumberFromOneOnAndWorkOutThoseBeyond) {
+    NumberTexts texts;
+    texts.reset(20'000);
+    for (const int n : {1, 9, 10, 99, 100, 12'345, 19'999, 20'000, 20'001, 10'000'000,
+                        std::numeric_limits<int>::max()})
+        EXPECT_EQ(texts(n), std::to_string(n)) << n;
+    texts.reset(3);
+    EXPECT_EQ(texts(3), "3");
+    EXPECT_EQ(texts(4), "4");
+    texts.reset(0);
+    EXPECT_EQ(texts(1), "1");
+}
+
+} // namespace
