@@ -6,6 +6,7 @@
 #include "model/Avtomobil.h"
 #include "model/HandlerLogic.h"
 
+#include "formkit/Announcement.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
@@ -16,6 +17,7 @@
 #include "formkit/Timer.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,7 +26,9 @@
 #include <QPen>
 #include <QSlider>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -270,6 +274,13 @@ TForm1::TForm1() {
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
 
+    // The log on demand for a driver using a screen reader (the log itself takes no focus).
+    auto* readLog = new QAction(this);
+    readLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    QObject::connect(readLog, &QAction::triggered, this,
+                     [this] { formkit::Announce(this, LogForReader()); });
+    addAction(readLog);
+
     FormCreate();
     // Shown right after creation, centred on the screen: the left edge of FormCreate does not
     // survive that, its outer width does.
@@ -359,8 +370,32 @@ void TForm1::N5Click() {
     AnnounceDials();
 }
 
+QString TForm1::LogForReader() const {
+    // The last lines, oldest first: what a driver can take in at once.
+    constexpr qsizetype kLines = 3;
+    const qsizetype count = Memo1->LineCount();
+    if (count == 0) {
+        return QStringLiteral("Журнал подій порожній");
+    }
+    QString text = QStringLiteral("Журнал подій:");
+    for (qsizetype line = std::max<qsizetype>(count - kLines, 0); line < count; ++line) {
+        text += QLatin1Char('\n') + Memo1->Line(line);
+    }
+    return text;
+}
+
 void TForm1::AnnounceDials() {
     const std::int32_t speed = Car.GetSpeed();
+    // The speed and the gear said when they change, at most once a second, the latest only:
+    // the dials are no focus, and a reader drops their value changes.
+    const std::int32_t gear = TrackBar1->value();
+    if (speed != saidSpeed_ || gear != saidGear_) {
+        saidSpeed_ = speed;
+        saidGear_ = gear;
+        formkit::AnnouncerOf(this)->SayLatest(
+            QStringLiteral("%1 км/год, передача %2").arg(speed).arg(gear),
+            std::chrono::milliseconds(1000));
+    }
     if (speed == announcedSpeed_) {
         return;
     }
@@ -438,6 +473,8 @@ std::int32_t TForm1::Position(TrackBar bar) const {
 
 void TForm1::AppendMemo1(const std::string& utf8Line) {
     Memo1->AppendLine(QString::fromStdString(utf8Line));
+    // A road event, its verdict, the engine: said as it comes (a few lines a minute).
+    formkit::Announce(this, QString::fromStdString(utf8Line));
 }
 
 void TForm1::ShowMessage(const std::string& utf8Text) {

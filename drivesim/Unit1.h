@@ -114,8 +114,13 @@ private:
     // Tells a screen reader the dials' new values once the speed has changed.
     void AnnounceDials();
 
+    // The last lines of the log, as Ctrl+L says them.
+    QString LogForReader() const;
+
     std::int32_t announcedSpeed_ = 0;
     QVariant announcedRevolutions_ = 0;
+    std::int32_t saidSpeed_ = 0;
+    std::int32_t saidGear_ = 0;
 };
 
 // The program's main window; set by the start-up (or a test) and cleared when it goes.

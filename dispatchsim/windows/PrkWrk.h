@@ -6,6 +6,8 @@
 #include "model/FleetRun.h"
 #include "model/Simulation.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,6 +60,9 @@ public:
     void MnSaveOrdersClick();
     void MnChartClick();
     void MnExportStatisticsClick();
+    // The clock and the statistics as they stand, in one sentence a screen reader says on demand
+    // (Ctrl+I): "Час: 00г.:05хв. К-ть авто на виїзді: 3. … Сума виручки: 120 грн."
+    QString StatusText() const;
 
     // Milliseconds of a steady clock: how the fastest speed bounds the minutes it runs between
     // two turns of the event loop. Tests hand in a clock of their own.
@@ -126,6 +131,8 @@ private:
     void StartAutoOrders();
     // The clock runs while a run is ticking and the pause is off.
     void UpdateTimer();
+    // The timer's interval at the chosen speed.
+    int Interval() const;
     // The chart, when it is shown, follows the run; `always` even within its pause between
     // redraws at the fastest speed.
     void FollowChart(bool always);
