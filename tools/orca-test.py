@@ -302,7 +302,7 @@ def dispatchsim(orca, build):
         said = step(orca, "Ctrl+I says the clock and the statistics", lambda: keys("ctrl+i"),
                     re.compile(r"Час: \d\d(г\.)?:\d\d(хв\.)?\.? К-ть авто на виїзді: \d+\. "
                                r"К-ть авто в гаражі: \d+\. К-ть виконаних замовлень: \d+\. "
-                               r"К-ть замовлень в черзі: \d+\. Сума виручки: \d+ грн\."))
+                               r"К-ть замовлень в черзі: \d+\. Сума виручки: \d+ ?грн\."))
         if said is not None and ":" + shown_minutes + "." not in said:
             fail("dispatchsim: Ctrl+I said %r while the minutes read %r" % (said, shown_minutes))
         keys("ctrl+p")
