@@ -205,6 +205,16 @@ std::vector<AccessibilityEvents::Event> AccessibilityEvents::Events() const {
     return allEvents();
 }
 
+std::vector<QString> AccessibilityEvents::Announcements() const {
+    std::vector<QString> said;
+    for (const Event& event : allEvents()) {
+        if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification) {
+            said.push_back(event.name);
+        }
+    }
+    return said;
+}
+
 void AccessibilityEvents::Clear() {
     valueChanges().clear();
     textChanges().clear();

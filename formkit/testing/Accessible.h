@@ -88,6 +88,9 @@ public:
     std::vector<TextChange> TextChanges() const;
     std::vector<CaretMove> CaretMoves() const;
     std::vector<Event> Events() const;
+    // What the windows announced (formkit::Announce), in order: the names of the notifications
+    // shown.
+    std::vector<QString> Announcements() const;
     void Clear();
 };
 

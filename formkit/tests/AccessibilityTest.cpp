@@ -140,18 +140,6 @@ TEST(AccessibleSpinEdit, EnteredByTabTellsItsFocusAndNoCaretBeforeIt) {
                             [&](const auto& move) { return move.object == edit; }));
 }
 
-// What a window announces, as a reader gets it: a notification named by what it says, shown
-// anew for each announcement.
-std::vector<QString> shownNotifications(const formkit::testing::AccessibilityEvents& events) {
-    std::vector<QString> said;
-    for (const auto& event : events.Events()) {
-        if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification) {
-            said.push_back(event.name);
-        }
-    }
-    return said;
-}
-
 TEST(AccessibleAnnouncement, IsANotificationOfItsOwnShownForEachAnnouncement) {
     QWidget window;
     window.show();
@@ -162,7 +150,7 @@ TEST(AccessibleAnnouncement, IsANotificationOfItsOwnShownForEachAnnouncement) {
     formkit::Announce(&window, QStringLiteral("Продовжено"));
     formkit::Announce(&window, QString()); // nothing to say
 
-    EXPECT_EQ(shownNotifications(events),
+    EXPECT_EQ(events.Announcements(),
               (std::vector<QString>{QStringLiteral("Пауза"), QStringLiteral("Пауза"),
                                     QStringLiteral("Продовжено")}));
     EXPECT_EQ(formkit::AnnouncerOf(&window), formkit::AnnouncerOf(&window)); // one a window
@@ -191,10 +179,10 @@ TEST(AccessibleAnnouncement, AValueThatChangesOftenIsSaidAtAPaceWithItsLatestVal
     announcer->SayLatest(QStringLiteral("10 км/год"), milliseconds(50));
     announcer->SayLatest(QStringLiteral("20 км/год"), milliseconds(50));
     announcer->SayLatest(QStringLiteral("30 км/год"), milliseconds(50));
-    EXPECT_EQ(shownNotifications(events), (std::vector<QString>{QStringLiteral("10 км/год")}));
+    EXPECT_EQ(events.Announcements(), (std::vector<QString>{QStringLiteral("10 км/год")}));
     // After the pause the latest value, and only it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNotifications(events).size() == 2; }));
-    EXPECT_EQ(shownNotifications(events).back(), QStringLiteral("30 км/год"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.Announcements().size() == 2; }));
+    EXPECT_EQ(events.Announcements().back(), QStringLiteral("30 км/год"));
 }
 
 TEST(AccessibleLogMemo, SaysItsNewLinesWhileItHasTheFocusAtAPaceAPersonFollows) {
@@ -213,12 +201,12 @@ TEST(AccessibleLogMemo, SaysItsNewLinesWhileItHasTheFocusAtAPaceAPersonFollows) 
     other->setFocus();
     memo->AppendLine(QStringLiteral("unfocused"));
     log->Check();
-    EXPECT_TRUE(shownNotifications(events).empty()) << "nothing said without the focus";
+    EXPECT_TRUE(events.Announcements().empty()) << "nothing said without the focus";
 
     memo->setFocus();
     ASSERT_TRUE(memo->hasFocus());
     log->Check();
-    EXPECT_TRUE(shownNotifications(events).empty()) << "what stood there is read in the log";
+    EXPECT_TRUE(events.Announcements().empty()) << "what stood there is read in the log";
 
     struct Case {
         std::vector<QString> added;
@@ -236,17 +224,17 @@ TEST(AccessibleLogMemo, SaysItsNewLinesWhileItHasTheFocusAtAPaceAPersonFollows) 
             memo->AppendLine(line);
         }
         log->Check();
-        EXPECT_EQ(shownNotifications(events), std::vector<QString>{c.said});
+        EXPECT_EQ(events.Announcements(), std::vector<QString>{c.said});
     }
 
     events.Clear();
     log->Check();
     memo->Clear();
     log->Check();
-    EXPECT_TRUE(shownNotifications(events).empty()) << "no new line, or the log cleared";
+    EXPECT_TRUE(events.Announcements().empty()) << "no new line, or the log cleared";
     memo->AppendLine(QStringLiteral("after clear"));
     log->Check();
-    EXPECT_EQ(shownNotifications(events), std::vector<QString>{QStringLiteral("after clear")});
+    EXPECT_EQ(events.Announcements(), std::vector<QString>{QStringLiteral("after clear")});
 }
 
 // A form that is a dialog to a reader.
