@@ -24,8 +24,9 @@ Announcement::Announcement(QWidget* window, const QString& text) : QWidget(windo
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(text);
-    setGeometry(0, 0, 1, 1);
-    lower();
+    // No area at all: showing it paints nothing, not even the form beneath (whose paint handler
+    // a transparent child's repaint would run).
+    setGeometry(0, 0, 0, 0);
 }
 
 Announcer::Announcer(QWidget* window) : QObject(window), window_(window), paced_(new QTimer(this)) {
