@@ -473,8 +473,15 @@ def dispatchsim(build):
                      % (kind, events.seen()))
         events.stop()
 
+        # Escape withdraws the order; the pause is said wherever the focus is, as a notification
+        # of its own (what Orca speaks whatever has the focus).
+        keys("Escape")
+        settle("the order panel withdrawn", lambda: find(work, "spin button", "З пункту:") is None)
+        for key, said in [("ctrl+p", "Пауза"), ("ctrl+p", "Продовжено")]:
+            keys(key)
+            settle('the notification "%s"' % said, lambda: find(work, "notification", said))
+
         # The simulation menu's dialog and window.
-        keys("Escape")  # the order panel's field gives the keys back
         choose(work, "Симуляція", "Автоматичні замовлення…")
         auto_orders = program.window("dialog", "Автоматичні замовлення")
         check_window("dispatchsim, automatic orders", auto_orders, [
