@@ -337,9 +337,11 @@ void TForm2::TimerTimer() {
     }
     const SpeedKind& kind = kSpeeds[speed];
     const std::int64_t start = kind.minutes == 0 ? wallClock() : 0;
-    // The turn's lines go into the log at once: one change for a screen reader to be told of,
-    // instead of one a line (thousands a second at the fastest speed, which drowned the reader
-    // and the bus).
+    // With a screen reader, the turn's lines go into the log at once: one change for it to be
+    // told of, instead of one a line (thousands a second at the fastest speed, which drowned
+    // the reader). Without one, line by line is faster (a simulated day at the fastest speed,
+    // dispatchsim_operation_bench: 148 ms, against 168 ms joined).
+    const bool oneAppend = QAccessible::isActive();
     QString turnLines;
     bool anyLine = false;
     for (int minute = 1;; ++minute) {
@@ -356,11 +358,15 @@ void TForm2::TimerTimer() {
             controls::SetCaption(LbM, tickReport.LbM);
             controls::SetCaption(LbH, tickReport.LbH);
         }
-        for (const std::string& line : tickReport.log) {
-            if (std::exchange(anyLine, true)) {
-                turnLines += QLatin1Char('\n');
+        if (!oneAppend) {
+            AppendLog(tickReport.log);
+        } else {
+            for (const std::string& line : tickReport.log) {
+                if (std::exchange(anyLine, true)) {
+                    turnLines += QLatin1Char('\n');
+                }
+                turnLines += FromUtf8(line);
             }
-            turnLines += FromUtf8(line);
         }
         if (last) {
             break;
