@@ -218,7 +218,9 @@ def read_out(work, description):
 
 # A cell of the grid: its distance, or its row or column header.
 CELL_HEARD = re.compile(r"\d|База")
-LOG_ANNOUNCEMENT = re.compile(r"Нових рядків: \d+\. Останній: .+|Авто|замовлення|Замовлення")
+# The log's new lines as the window says them (Orca reads the current line by itself when the
+# log takes the focus: that is not what is asserted).
+LOG_ANNOUNCEMENT = re.compile(r"^notification (Нових рядків: \d+\. Останній: .+|.*\d\dхв\. : .+)")
 
 
 def dispatchsim(orca, build):
@@ -303,11 +305,22 @@ def dispatchsim(orca, build):
                     re.compile(r"Час: \d\d(г\.)?:\d\d(хв\.)?\.? К-ть авто на виїзді: \d+\. "
                                r"К-ть авто в гаражі: \d+\. К-ть виконаних замовлень: \d+\. "
                                r"К-ть замовлень в черзі: \d+\. Сума виручки: \d+ ?грн\."))
-        if said is not None and ":" + shown_minutes + "." not in said:
+        if said is not None and ":" + shown_minutes not in said:
             fail("dispatchsim: Ctrl+I said %r while the minutes read %r" % (said, shown_minutes))
         keys("ctrl+p")
         bus.settle("the clock going on", lambda: read_out(work, "Час, хвилини").name
                    != shown_minutes)
+        # The reader's cache follows the read-outs: each name, as the reader's library keeps it
+        # from the change events, is what the label shows now (its text, asked of the program).
+        keys("ctrl+p")
+        for description in ["Час, години", "Час, хвилини", "К-ть замовлень в черзі:"]:
+            acc = read_out(work, description)
+            cached = wait_for("the cache of " + description,
+                              lambda: acc.name == bus.text_of(acc)[0] and acc.name, timeout=5)
+            if cached != bus.text_of(acc)[0]:
+                fail("dispatchsim: the reader's cache of %s holds %r, the label shows %r"
+                     % (description, acc.name, bus.text_of(acc)[0]))
+        keys("ctrl+p")
 
         # Orders by themselves, one an hour: the dialog's fields by their names; "Зерно"
         # entered by Tab says its name and value.
@@ -354,7 +367,7 @@ def dispatchsim(orca, build):
         if unanswered:
             fail("dispatchsim, fastest speed: %d text queries not answered within a second"
                  % unanswered)
-        log_lines = [u for u in orca.since(mark) if u.startswith("Нових рядків")]
+        log_lines = [u for u in orca.since(mark) if u.startswith("notification Нових рядків")]
         if len(log_lines) > 7:
             fail("dispatchsim, fastest speed: %d announcements of the log in about 4 s: %r"
                  % (len(log_lines), log_lines))
