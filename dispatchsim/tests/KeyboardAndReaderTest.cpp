@@ -156,6 +156,81 @@ TEST_F(KeyboardOnly, EscapeCancelsTheOrderPanelAndEnterInAPointConfirmsIt) {
 
 using ScreenReader = FleetWindowTest;
 
+struct Expected {
+    QObject* control;
+    AccessibleView view;
+};
+
+void ExpectRead(const std::vector<Expected>& table) {
+    for (const Expected& row : table) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        EXPECT_EQ(Read(row.control), row.view);
+    }
+}
+
+TEST_F(ScreenReader, HearsEverySettingOfTheConfigurationWindowByItsLabel) {
+    ShowConfiguration();
+    ExpectRead({
+        {form1.get(), {"Window", "Настройка конфігурацій", ""}},
+        {form1->GroupBox1, {"Grouping", "Настройка Атопарку", ""}},
+        {form1->EdNazva, {"EditableText", "Назва:", "Taxi"}},
+        {form1->SeCountAvto, {"SpinBox", "К-ть авто:", "5"}},
+        {form1->SeMoney, {"SpinBox", "Плата за 1 км:", "2"}},
+        {form1->GroupBox2, {"Grouping", "Настройки міста", ""}},
+        {form1->SeCount, {"SpinBox", "К-ть можливих точок призначення:", "10"}},
+        // Qt's tables give their name as their value too.
+        {form1->GroupBox3, {"Grouping", "Відстані між точками (км)", ""}},
+        {form1->Sg, {"Table", "Відстані між точками (км)", "Відстані між точками (км)"}},
+        {form1->BtRandom, {"Button", "Ввести відстані випадковим чином", ""}},
+        {form1->BtRun, {"Button", "Почати роботу атопарку", ""}},
+        {form1->BtExit, {"Button", "Вийти", ""}},
+    });
+}
+
+TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
+    StartRun();
+    Order(3, 7);
+    Tick(1);
+    Click(form2->BtAddZ);
+    form2->SeA->SetValue(4);
+    form2->SeB->SetValue(9);
+    ExpectRead({
+        {form2.get(), {"Window", "Taxi", ""}},
+        {form2->GroupBox1, {"Grouping", "Інформація роботи автопарку", ""}},
+        // The read-outs are heard as what they show (see their accessible descriptions below).
+        {form2->LbH, {"StaticText", "00г.", "00г."}},
+        {form2->LbM, {"StaticText", "01хв.", "01хв."}},
+        {form2->LbCountAV, {"StaticText", "1", "1"}},
+        {form2->LbCountAB, {"StaticText", "4", "4"}},
+        {form2->LbCountZV, {"StaticText", "0", "0"}},
+        {form2->LbCountZC, {"StaticText", "1", "1"}},
+        {form2->LbMoney, {"StaticText", "0грн.", "0грн."}}, // as the tick writes it
+        {form2->PnOrder, {"Border", "Замовлення", ""}},
+        {form2->SeA, {"SpinBox", "З пункту:", "4"}},
+        {form2->SeB, {"SpinBox", "в пункт:", "9"}},
+        {form2->BtYes, {"Button", "Підтвердити", ""}},
+        {form2->BtNo, {"Button", "Відмінити", ""}},
+        {form2->GroupBox2, {"Grouping", "Лог", ""}},
+        {form2->Memo, {"EditableText", "Лог", form2->Memo->Lines().join(QLatin1Char('\n'))}},
+        {form2->BtSave, {"Button", "Зберегти лог", ""}},
+        {form2->BtClear, {"Button", "Очистити лог", ""}},
+    });
+    const std::pair<QLabel*, const char*> described[] = {
+        {form2->LbH, "Час, години"},
+        {form2->LbM, "Час, хвилини"},
+        {form2->LbCountAV, "К-ть авто на виїзді:"},
+        {form2->LbCountAB, "К-ть авто в гаражі:"},
+        {form2->LbCountZV, "К-ть виконаних замовлень:"},
+        {form2->LbCountZC, "К-ть замовлень в черзі:"},
+        {form2->LbMoney, "Сума виручки:"},
+    };
+    for (const auto& [readOut, caption] : described) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(readOut)->text(QAccessible::Description),
+                  QString::fromUtf8(caption))
+            << readOut->objectName().toStdString();
+    }
+}
+
 TEST_F(ScreenReader, HearsThePauseAndTheClockAndStatisticsOnDemandWhereverTheFocusIs) {
     StartRun();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
