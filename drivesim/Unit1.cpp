@@ -386,14 +386,20 @@ QString TForm1::LogForReader() const {
 
 void TForm1::AnnounceDials() {
     const std::int32_t speed = Car.GetSpeed();
-    // The speed and the gear said when they change, at most once a second, the latest only:
-    // the dials are no focus, and a reader drops their value changes.
+    // The speed, the gear and the wheel said when they change, at most once a second, the
+    // latest only: the dials and gauges are no focus, and a reader drops their value changes.
     const std::int32_t gear = TrackBar1->value();
-    if (speed != saidSpeed_ || gear != saidGear_) {
+    const std::int32_t wheel = TrackBar3->value();
+    if (speed != saidSpeed_ || gear != saidGear_ || wheel != saidWheel_) {
         saidSpeed_ = speed;
         saidGear_ = gear;
+        saidWheel_ = wheel;
+        static const char* const kWheel[] = {"ліворуч", "прямо", "праворуч"};
         formkit::AnnouncerOf(this)->SayLatest(
-            QStringLiteral("%1 км/год, передача %2").arg(speed).arg(gear),
+            QStringLiteral("%1 км/год, передача %2, кермо %3")
+                .arg(speed)
+                .arg(gear)
+                .arg(QString::fromUtf8(kWheel[std::clamp(wheel, 0, 2)])),
             std::chrono::milliseconds(1000));
     }
     if (speed == announcedSpeed_) {

@@ -121,6 +121,7 @@ private:
     QVariant announcedRevolutions_ = 0;
     std::int32_t saidSpeed_ = 0;
     std::int32_t saidGear_ = 0;
+    std::int32_t saidWheel_ = 1; // straight ahead, as the car starts
 };
 
 // The program's main window; set by the start-up (or a test) and cleared when it goes.

@@ -437,10 +437,13 @@ def drivesim(orca, build):
         bus.settle("the start prompt closed",
                    lambda: bus.window(program.app, "dialog", START_PROMPT) is None)
         orca.expect("the main window", "Vorna Sedan", mark)
-        # The engine, the gear and the speed, each heard as it changes.
+        # The engine, the gear, the speed and the wheel, each heard as it changes (at most once a
+        # second).
         step(orca, "Enter starts the engine", lambda: keys("Return"), "Машина успішно заведена")
         step(orca, "Up takes the first gear", lambda: keys("Up"), "передача 1")
         step(orca, "W speeds up", lambda: keys("w"), re.compile(r"[1-9]\d* км/год, передача 1"))
+        step(orca, "A steers left", lambda: keys("a"), "кермо ліворуч")
+        step(orca, "D steers back", lambda: keys("d"), "кермо прямо")
         # The road events and their verdicts come by themselves while the car moves (at second
         # 20 or 40 of the clock, judged within ten seconds): the log heard on demand first.
         step(orca, "Ctrl+L says the log", lambda: keys("ctrl+l"),

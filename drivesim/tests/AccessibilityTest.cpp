@@ -209,11 +209,11 @@ TEST_F(MainWindowAccessibility, TheDriverHearsTheEngineTheGearTheSpeedTheRoadAnd
     events.Clear();
     ShiftUpTo(1);
     Press(Qt::Key_W, 10);
-    // The gear's line; the speed and the gear at once; ten presses of W later only the latest,
-    // after a pause (at most one a second).
+    // The gear's line; the speed, the gear and the wheel at once; ten presses of W later only
+    // the latest, after a pause (at most one a second).
     EXPECT_EQ(events.Announcements(),
               (std::vector<QString>{QStringLiteral("Увімкнена наступна передача"),
-                                    QStringLiteral("0 км/год, передача 1")}));
+                                    QStringLiteral("0 км/год, передача 1, кермо прямо")}));
 
     events.Clear();
     UseTime(TimeGivingDraws(1, 1)); // an obstacle on the left
