@@ -421,14 +421,22 @@ def road_event_second():
     raise RuntimeError("no second with a road event")
 
 
+def preload(program, library):
+    """LD_PRELOAD for `library`: a program built with AddressSanitizer needs its runtime first in
+    the list, or it refuses to start."""
+    linked = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    asan = re.search(r"=> (\S*libasan\.so\S*)", linked)
+    return asan.group(1) + ":" + library if asan else library
+
+
 def drivesim(orca, build):
     # The wall clock held at that second for the car program only; its timers run on the
     # monotonic clock, which goes on.
     held = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(road_event_second()))
+    path = os.path.join(build, "drivesim", "drivesim")
     mark = orca.mark()
-    program = Program(os.path.join(build, "drivesim", "drivesim"), "drivesim",
-                      {"LD_PRELOAD": FAKETIME, "FAKETIME": held, "TZ": "UTC",
-                       "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
+    program = Program(path, "drivesim", {"LD_PRELOAD": preload(path, FAKETIME), "FAKETIME": held,
+                                         "TZ": "UTC", "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
     try:
         program.window("dialog", START_PROMPT)
         orca.expect("the start prompt", START_PROMPT, mark)
