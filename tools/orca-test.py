@@ -376,8 +376,10 @@ def dispatchsim(orca, build):
         # The chart window is announced by its name.
         step(orca, "the chart window", lambda: bus.choose(work, "Симуляція", "Графік роботи"),
              "Графік роботи")
-        # The chart's figures (the run's summary as the chart's accessible text): asserted
-        # here once the chart window gives them.
+        # ---- The chart's figures ----
+        # The chart's accessible text with the run's figures (its summary) is asserted here,
+        # once the chart window gives it: what Orca says when the chart takes the focus.
+        # ---- end of the chart's figures ----
     finally:
         program.stop()
 
