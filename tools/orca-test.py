@@ -188,10 +188,6 @@ def step(orca, what, action, pattern, timeout=HEARD_WITHIN):
     return orca.expect(what, pattern, mark, timeout)
 
 
-def menu_item(window, name):
-    return lambda: find(window, "menu item", name)
-
-
 REPLIES = []  # how long each query of answers_within took, in seconds
 
 
