@@ -9,6 +9,7 @@
 #include "model/HandlerLogic.h"
 #include "model/RoadEvents.h"
 
+#include "formkit/Announcement.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
@@ -21,6 +22,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,7 +31,9 @@
 #include <QPen>
 #include <QSlider>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -283,6 +287,13 @@ TForm1::TForm1() {
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
 
+    // The log on demand for a driver using a screen reader (the log itself takes no focus).
+    auto* readLog = new QAction(this);
+    readLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    QObject::connect(readLog, &QAction::triggered, this,
+                     [this] { formkit::Announce(this, LogForReader()); });
+    addAction(readLog);
+
     FormCreate();
     // Shown right after creation, centred on the screen: the left edge of FormCreate does not
     // survive that, its outer width does.
@@ -373,8 +384,38 @@ void TForm1::N5Click() {
     AnnounceDials();
 }
 
+QString TForm1::LogForReader() const {
+    // The last lines, oldest first: what a driver can take in at once.
+    constexpr qsizetype kLines = 3;
+    const qsizetype count = Memo1->LineCount();
+    if (count == 0) {
+        return QStringLiteral("Журнал подій порожній");
+    }
+    QString text = QStringLiteral("Журнал подій:");
+    for (qsizetype line = std::max<qsizetype>(count - kLines, 0); line < count; ++line) {
+        text += QLatin1Char('\n') + Memo1->Line(line);
+    }
+    return text;
+}
+
 void TForm1::AnnounceDials() {
     const std::int32_t speed = Car.GetSpeed();
+    // The speed, the gear and the wheel said when they change, at most once a second, the
+    // latest only: the dials and gauges are no focus, and a reader drops their value changes.
+    const std::int32_t gear = TrackBar1->value();
+    const std::int32_t wheel = TrackBar3->value();
+    if (speed != saidSpeed_ || gear != saidGear_ || wheel != saidWheel_) {
+        saidSpeed_ = speed;
+        saidGear_ = gear;
+        saidWheel_ = wheel;
+        static const char* const kWheel[] = {"ліворуч", "прямо", "праворуч"};
+        formkit::AnnouncerOf(this)->SayLatest(
+            QStringLiteral("%1 км/год, передача %2, кермо %3")
+                .arg(speed)
+                .arg(gear)
+                .arg(QString::fromUtf8(kWheel[std::clamp(wheel, 0, 2)])),
+            std::chrono::milliseconds(1000));
+    }
     if (speed == announcedSpeed_) {
         return;
     }
@@ -452,6 +493,8 @@ std::int32_t TForm1::Position(TrackBar bar) const {
 
 void TForm1::AppendMemo1(const std::string& utf8Line) {
     Memo1->AppendLine(QString::fromStdString(utf8Line));
+    // A road event, its verdict, the engine: said as it comes (a few lines a minute).
+    formkit::Announce(this, QString::fromStdString(utf8Line));
 }
 
 void TForm1::ShowMessage(const std::string& utf8Text) {

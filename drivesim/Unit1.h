@@ -128,9 +128,14 @@ private:
     // Tells once, at start-up, which road pictures are in neither folder they are looked for in.
     void SayMissingPictures();
     std::unique_ptr<ResultsWindow> results_;
+    // The last lines of the log, as Ctrl+L says them.
+    QString LogForReader() const;
 
     std::int32_t announcedSpeed_ = 0;
     QVariant announcedRevolutions_ = 0;
+    std::int32_t saidSpeed_ = 0;
+    std::int32_t saidGear_ = 0;
+    std::int32_t saidWheel_ = 1; // straight ahead, as the car starts
 };
 
 // The program's main window; set by the start-up (or a test) and cleared when it goes.

@@ -9,6 +9,7 @@
 #include "formkit/TextDisplayAccessible.h"
 #include "formkit/WindowAccessible.h"
 
+#include "formkit/Announcement.h"
 #include "formkit/Form.h"
 #include "formkit/PictureBox.h"
 #include "formkit/ReadOnlyElement.h"
@@ -97,6 +98,9 @@ QAccessibleInterface* formkitInterface(const QString& className, QObject* object
         return new FocusProxyAccessible(widget, QAccessible::Grouping);
     }
     if (className == QLatin1String("QWidget")) {
+        if (dynamic_cast<Announcement*>(widget) != nullptr) {
+            return new QAccessibleWidget(widget, QAccessible::Notification);
+        }
         if (auto* element = dynamic_cast<ReadOnlyElement*>(widget)) {
             return new ReadOnlyElementAccessible(element);
         }

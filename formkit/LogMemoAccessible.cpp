@@ -1,4 +1,5 @@
 #include "formkit/LogMemoAccessible.h"
+#include "formkit/LogAnnouncement.h"
 #include "formkit/detail/PlainText.h"
 
 #include <algorithm>
@@ -15,7 +16,10 @@ int toInt(qsizetype value) {
 } // namespace
 
 LogMemoAccessible::LogMemoAccessible(LogMemo* memo)
-    : QAccessibleWidget(memo, QAccessible::EditableText) {}
+    : QAccessibleWidget(memo, QAccessible::EditableText) {
+    // A reader reads this log: its new lines are said while it has the focus.
+    LogAnnouncement::Of(memo);
+}
 
 void* LogMemoAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) {

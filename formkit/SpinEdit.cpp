@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace formkit {
 
@@ -65,9 +66,21 @@ void SpinEdit::announceChanges() {
         QAccessible::updateAccessibility(&changed);
     });
     QObject::connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (enteringFocus_) {
+            return;
+        }
         QAccessibleTextCursorEvent moved(this, now);
         QAccessible::updateAccessibility(&moved);
     });
+}
+
+void SpinEdit::focusInEvent(QFocusEvent* event) {
+    // Entering the field selects its text and moves its caret before Qt tells a reader of the
+    // focus: Orca follows such a caret event silently to the field and then hears the focus as
+    // no news (the value, no name). The caret is read with the focus; its move is not told.
+    const bool entering = std::exchange(enteringFocus_, true);
+    QAbstractSpinBox::focusInEvent(event);
+    enteringFocus_ = entering;
 }
 
 QString SpinEdit::Text() const {

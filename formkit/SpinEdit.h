@@ -50,6 +50,7 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
@@ -60,6 +61,7 @@ private:
 
     int min_ = INT_MIN;
     int max_ = INT_MAX;
+    bool enteringFocus_ = false; // inside focusInEvent
 };
 
 // The whole number a text holds as a spin edit reads what is typed (an optional minus sign and

@@ -341,6 +341,26 @@ class Events:
         pyatspi.Registry.deregisterEventListener(self._record, *self.KINDS)
 
 
+class FocusEvents(Events):
+    """The focus and caret events, in the order a reader gets them."""
+
+    KINDS = ["object:state-changed:focused", "object:text-caret-moved"]
+
+    def _record(self, event):
+        try:
+            if event.type != "object:state-changed:focused" or event.detail1 == 1:
+                self.events.append((event.type, event.source.name, event.any_data))
+        except Exception:  # the source went away
+            pass
+
+
+def poll_events(events, source):
+    """The kinds of the events from the element named `source` that have arrived (a moment
+    given for them to come)."""
+    poll(lambda: events.heard("object:state-changed:focused", source), timeout=2)
+    return [k for k, s, _ in events.events if s == source]
+
+
 DIGITS = re.compile(r"-?\d+")
 # What a program may say on its error output: noise of the platform that is no fault of the
 # programs. Anything else fails the test.
@@ -376,6 +396,17 @@ def dispatchsim(build):
             Control("push button", "Вийти"),
         ])
         check_text_queries("dispatchsim, configuration", config)
+
+        # A spin edit entered by Tab tells its focus before any move of its caret: a reader
+        # follows a caret event of another element silently and then hears the focus as no news.
+        events = FocusEvents()
+        keys("Tab")
+        settle("the cars' focus", lambda: focused(find(config, "spin button", "К-ть авто:")))
+        told = [kind for kind in poll_events(events, "К-ть авто:")
+                if kind in ("object:state-changed:focused", "object:text-caret-moved")]
+        if not told or told[0] != "object:state-changed:focused":
+            fail('dispatchsim, Tab to "К-ть авто:": told %s, want the focus first' % told)
+        events.stop()
 
         # Into the grid with the mouse and out of it with Ctrl+Tab: the button after it has the
         # focus, and no cell keeps it.
@@ -473,8 +504,15 @@ def dispatchsim(build):
                      % (kind, events.seen()))
         events.stop()
 
+        # Escape withdraws the order; the pause is said wherever the focus is, as a notification
+        # of its own (what Orca speaks whatever has the focus).
+        keys("Escape")
+        settle("the order panel withdrawn", lambda: find(work, "spin button", "З пункту:") is None)
+        for key, said in [("ctrl+p", "Пауза"), ("ctrl+p", "Продовжено")]:
+            keys(key)
+            settle('the notification "%s"' % said, lambda: find(work, "notification", said))
+
         # The simulation menu's dialog and window.
-        keys("Escape")  # the order panel's field gives the keys back
         choose(work, "Симуляція", "Автоматичні замовлення…")
         auto_orders = program.window("dialog", "Автоматичні замовлення")
         check_window("dispatchsim, automatic orders", auto_orders, [

@@ -3,6 +3,7 @@
 
 #include "formkit/LogMemo.h"
 #include "formkit/StringGrid.h"
+#include "formkit/Timer.h"
 #include "formkit/testing/Accessible.h"
 
 #include <QApplication>
@@ -99,6 +100,60 @@ TEST_F(KeyboardOnly, EnterOnTheOperationWindowsButtonsTakesAnOrderAndLeaves) {
     EXPECT_TRUE(form1->isVisible());
 }
 
+TEST_F(KeyboardOnly, EscapeCancelsTheOrderPanelAndEnterInAPointConfirmsIt) {
+    StartRun();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
+    const auto propose = [&] {
+        form2->BtAddZ->setFocus();
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(form2->PnOrder->isVisible());
+        ASSERT_EQ(Focused(), "SeA");
+    };
+
+    // Escape in either point, or on a button of the panel, withdraws the order as "Відмінити"
+    // does; the focus goes back to the button that proposed it.
+    for (const char* where : {"SeA", "SeB", "BtNo"}) {
+        SCOPED_TRACE(where);
+        propose();
+        form2->findChild<QWidget*>(QString::fromLatin1(where))->setFocus();
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(form2->PnOrder->isVisible());
+        EXPECT_EQ(Focused(), "BtAddZ");
+    }
+    EXPECT_TRUE(form2->Memo->Lines().isEmpty());
+
+    // Enter (either key) in either point confirms it as "Підтвердити" does.
+    struct Case {
+        const char* field;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"SeA", Qt::Key_Return, Qt::NoModifier},
+                          {"SeB", Qt::Key_Enter, Qt::KeypadModifier}};
+    int orders = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        propose();
+        form2->SeA->SetValue(2);
+        form2->SeB->SetValue(5);
+        form2->findChild<QWidget*>(QString::fromLatin1(c.field))->setFocus();
+        Press(c.key, c.modifiers);
+        EXPECT_FALSE(form2->PnOrder->isVisible());
+        EXPECT_EQ(Focused(), "BtAddZ");
+        ASSERT_EQ(form2->Memo->Lines().size(), ++orders);
+        EXPECT_TRUE(form2->Memo->Lines().back().contains(QStringLiteral("з пункту 2 в пункт 5")));
+    }
+
+    // A refused order keeps the panel and its points, as the button does.
+    propose();
+    form2->SeA->SetValue(3);
+    form2->SeB->SetValue(3);
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(form2->PnOrder->isVisible());
+    EXPECT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(form2->Memo->Lines().size(), orders);
+}
+
 using ScreenReader = FleetWindowTest;
 
 struct Expected {
@@ -174,6 +229,54 @@ TEST_F(ScreenReader, HearsTheClockTheStatisticsTheOrderPointsAndTheLog) {
                   QString::fromUtf8(caption))
             << readOut->objectName().toStdString();
     }
+}
+
+TEST_F(ScreenReader, HearsThePauseAndTheClockAndStatisticsOnDemandWhereverTheFocusIs) {
+    StartRun();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
+    formkit::testing::AccessibilityEvents events;
+    form2->Memo->setFocus();
+    Press(Qt::Key_P, Qt::ControlModifier);
+    Press(Qt::Key_P, Qt::ControlModifier);
+    Press(Qt::Key_Pause);
+    Press(Qt::Key_Pause);
+    EXPECT_EQ(events.Announcements(),
+              (std::vector<QString>{QStringLiteral("Пауза"), QStringLiteral("Продовжено"),
+                                    QStringLiteral("Пауза"), QStringLiteral("Продовжено")}));
+
+    // The values shown at that moment, each with its caption.
+    Order(3, 7);
+    Tick(2);
+    events.Clear();
+    form2->BtSave->setFocus();
+    Press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(events.Announcements(),
+              std::vector<QString>{QStringLiteral(
+                  "Час: 00г.:02хв. К-ть авто на виїзді: 1. К-ть авто в гаражі: 4. "
+                  "К-ть виконаних замовлень: 0. К-ть замовлень в черзі: 1. Сума виручки: 0грн.")});
+}
+
+TEST_F(ScreenReader, HearsTheLinesOfATurnAsOneInsertionIntoTheLog) {
+    // Thousands of lines a second at the fastest speed, one event each, drowned the reader.
+    StartRun();
+    form2->MnSpeed[3]->trigger(); // "Швидкість ×600": thirty minutes a turn
+    form2->Timer->SetInterval(0);
+    Order(3, 7);
+    Order(2, 5);
+    formkit::testing::AccessibilityEvents events;
+    const QStringList before = form2->Memo->Lines();
+    Tick();
+    const QStringList after = form2->Memo->Lines();
+    ASSERT_GE(after.size() - before.size(), 2) << "the orders' pickups and completions";
+    std::vector<QString> inserted;
+    for (const auto& change : events.TextChanges()) {
+        if (change.object == form2->Memo && change.type == QAccessible::TextInserted) {
+            inserted.push_back(change.text);
+        }
+    }
+    // After the line break that now ends the line before.
+    EXPECT_EQ(inserted, std::vector<QString>{QLatin1Char('\n') +
+                                             after.mid(before.size()).join(QLatin1Char('\n'))});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "formkit/Accessibility.h"
 #include "formkit/AtomicFile.h"
+#include "formkit/Announcement.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
@@ -24,6 +25,7 @@
 #include "model/RunBuildError.h"
 #include "model/StatisticsCsv.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
@@ -41,7 +43,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-
 #include <chrono>
 #include <optional>
 #include <span>
@@ -78,6 +79,8 @@ const SpeedKind kSpeeds[] = {
 // the log and the chart between two slices (about 35 ms from one turn of the event loop to the
 // next with 20 ms slices, a day of 10,000 cars; dispatchsim_operation_bench).
 constexpr std::int64_t kSliceMilliseconds = 15;
+// The timer's interval at the fastest speed while a screen reader is active.
+constexpr int kReaderRestMilliseconds = 50;
 // The chart's redraws at the fastest speed, at most ten a second: a redraw costs several
 // milliseconds that the run would otherwise have.
 constexpr std::int64_t kChartPauseMilliseconds = 100;
@@ -137,6 +140,18 @@ private:
 
     std::vector<Row> rows;
 };
+
+// Keys that act while the focus is on `widget` (or inside it, with
+// Qt::WidgetWithChildrenShortcut), as one of the window's buttons would.
+void OnKeys(QWidget* widget, const QList<QKeySequence>& keys, Qt::ShortcutContext context,
+            std::function<void()> handler) {
+    auto* action = new QAction(widget);
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    QObject::connect(action, &QAction::triggered, widget,
+                     [handler = std::move(handler)] { formkit::guarded(handler); });
+    widget->addAction(action);
+}
 
 std::int64_t SteadyMilliseconds() {
     using namespace std::chrono;
@@ -265,6 +280,32 @@ TForm2::TForm2() : placedOrders(QStringLiteral("замовлення прого�
     formkit::onClick(BtExit, [this] { BtExitClick(); });
     formkit::onClick(BtSave, [this] { BtSaveClick(); });
     formkit::onClick(BtClear, [this] { BtClearClick(); });
+    // The order panel from the keyboard: Escape cancels it as "Відмінити" does, Enter in a point
+    // confirms it as "Підтвердити" does.
+    // The focus then goes back to the button that proposed the order.
+    const auto backToProposal = [this] {
+        if (!PnOrder->isVisible()) {
+            BtAddZ->setFocus();
+        }
+    };
+    OnKeys(PnOrder, {QKeySequence(Qt::Key_Escape)}, Qt::WidgetWithChildrenShortcut,
+           [this, backToProposal] {
+               BtNoClick();
+               backToProposal();
+           });
+    for (formkit::SpinEdit* point : {SeA, SeB}) {
+        OnKeys(point, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+               Qt::WidgetShortcut, [this, backToProposal] {
+                   if (BtYes->isEnabled()) {
+                       BtYesClick();
+                       backToProposal();
+                   }
+               });
+    }
+    // The clock and the statistics said on demand, with the values they show now, wherever
+    // the focus is (a reader's review of the window keeps what it read last).
+    OnKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_I)}, Qt::WindowShortcut,
+           [this] { formkit::Announce(this, StatusText()); });
 
     // Above the client area, whose controls keep their places.
     MainMenu = MenuBar();
@@ -404,6 +445,13 @@ void TForm2::TimerTimer() {
     }
     const SpeedKind& kind = kSpeeds[speed];
     const std::int64_t start = kind.minutes == 0 ? wallClock() : 0;
+    // With a screen reader, the turn's lines go into the log at once: one change for it to be
+    // told of, instead of one a line (thousands a second at the fastest speed, which drowned
+    // the reader). Without one, line by line is faster (a simulated day at the fastest speed,
+    // dispatchsim_operation_bench: 148 ms, against 168 ms joined).
+    const bool oneAppend = QAccessible::isActive();
+    QString turnLines;
+    bool anyLine = false;
     for (int minute = 1;; ++minute) {
         if (simulation) {
             simulation->Advance(tickReport);
@@ -418,14 +466,30 @@ void TForm2::TimerTimer() {
             controls::SetCaption(LbM, tickReport.LbM);
             controls::SetCaption(LbH, tickReport.LbH);
         }
-        AppendLog(tickReport.log);
+        if (!oneAppend) {
+            AppendLog(tickReport.log);
+        } else {
+            for (const std::string& line : tickReport.log) {
+                if (std::exchange(anyLine, true)) {
+                    turnLines += QLatin1Char('\n');
+                }
+                turnLines += FromUtf8(line);
+            }
+        }
         if (last) {
             break;
         }
     }
+    if (anyLine) {
+        Memo->AppendLine(turnLines);
+    }
     ShowStatistics(tickReport.statistics);
     FollowChart(false);
     CheckStores();
+    // A screen reader may have come or gone (a stopped interval, as a test sets, stays).
+    if (kind.minutes == 0 && Timer->Interval() > 0 && Timer->Interval() != Interval()) {
+        Timer->SetInterval(Interval());
+    }
 }
 
 void TForm2::MnPauseClick() {
@@ -439,12 +503,40 @@ void TForm2::MnPauseClick() {
     }
     UpdateTimer();
     FollowChart(true);
+    // Heard wherever the focus is: the run stopped, or goes on.
+    formkit::Announce(this, paused ? QStringLiteral("Пауза") : QStringLiteral("Продовжено"));
+}
+
+int TForm2::Interval() const {
+    // With a screen reader, the fastest speed leaves the event loop a rest after each slice:
+    // the reader asks for each change it is told of, one call at a time, and a call is
+    // answered only between two slices (at 1 ms, Orca fell further behind with every slice and
+    // dropped the keys it was handed).
+    const SpeedKind& kind = kSpeeds[speed];
+    return kind.minutes == 0 && QAccessible::isActive() ? kReaderRestMilliseconds : kind.interval;
+}
+
+QString TForm2::StatusText() const {
+    // Each caption with its value, a sentence each: "Час: 00г.:05хв. К-ть авто на виїзді: 3."
+    const auto sentence = [](const QString& caption, const QString& value) {
+        const QString said = caption + QLatin1Char(' ') + value;
+        return said.endsWith(QLatin1Char('.')) ? said : said + QLatin1Char('.');
+    };
+    QStringList said{sentence(Label1->text(), LbH->text() + Label3->text() + LbM->text())};
+    const std::pair<QLabel*, QLabel*> readOuts[] = {
+        {Label2, LbCountAV}, {Label4, LbCountAB}, {Label5, LbCountZV},
+        {Label6, LbCountZC}, {Label7, LbMoney},
+    };
+    for (const auto& [caption, readOut] : readOuts) {
+        said << sentence(caption->text(), readOut->text());
+    }
+    return said.join(QLatin1Char(' '));
 }
 
 void TForm2::MnSpeedClick(int chosen) {
     speed = chosen;
     MnSpeed[static_cast<std::size_t>(chosen)]->setChecked(true);
-    Timer->SetInterval(kSpeeds[chosen].interval);
+    Timer->SetInterval(Interval());
 }
 
 void TForm2::MnAutoOrdersClick() {

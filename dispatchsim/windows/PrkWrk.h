@@ -10,6 +10,8 @@
 #include "model/RunSummary.h"
 #include "model/Simulation.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -65,6 +67,9 @@ public:
     void MnChartClick();
     void MnExportStatisticsClick();
     void MnSummaryClick();
+    // The clock and the statistics as they stand, in one sentence a screen reader says on demand
+    // (Ctrl+I): "Час: 00г.:05хв. К-ть авто на виїзді: 3. … Сума виручки: 120 грн."
+    QString StatusText() const;
 
     // Milliseconds of a steady clock: how the fastest speed bounds the minutes it runs between
     // two turns of the event loop. Tests hand in a clock of their own.
@@ -153,6 +158,8 @@ private:
     void CheckStores();
     // Gives the memory of the run that was back to the system: its record and its orders.
     void ReleaseRun();
+    // The timer's interval at the chosen speed.
+    int Interval() const;
     // The chart, when it is shown, follows the run; `always` even within its pause between
     // redraws at the fastest speed.
     void FollowChart(bool always);

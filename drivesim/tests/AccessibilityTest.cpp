@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QStringList>
+#include <QTest>
 
 #include <vector>
 
@@ -196,6 +197,37 @@ TEST_F(MainWindowAccessibility, TheDialsAnnounceEveryChangeOfTheSpeed) {
     form1->Timer1Timer();
     EXPECT_EQ(announcedByDials(),
               (std::vector<Change>{{speedometer, 5}, {tachometer, QVariant()}}));
+}
+
+TEST_F(MainWindowAccessibility, TheDriverHearsTheEngineTheGearTheSpeedTheRoadAndTheLogOnDemand) {
+    // The dials are no focus, and a reader drops their value changes; the log takes no focus.
+    formkit::testing::AccessibilityEvents events;
+    StartEngine();
+    EXPECT_EQ(events.Announcements(),
+              std::vector<QString>{QStringLiteral("Машина успішно заведена")});
+
+    events.Clear();
+    ShiftUpTo(1);
+    Press(Qt::Key_W, 10);
+    // The gear's line; the speed, the gear and the wheel at once; ten presses of W later only
+    // the latest, after a pause (at most one a second).
+    EXPECT_EQ(events.Announcements(),
+              (std::vector<QString>{QStringLiteral("Увімкнена наступна передача"),
+                                    QStringLiteral("0 км/год, передача 1, кермо прямо")}));
+
+    events.Clear();
+    UseTime(TimeGivingDraws(1, 1)); // an obstacle on the left
+    Seconds = 19;
+    form1->Timer1Timer();
+    EXPECT_EQ(events.Announcements(),
+              std::vector<QString>{QStringLiteral("На дорозі зявилася небезпека з ліва")});
+
+    events.Clear();
+    QTest::keyClick(form1.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(events.Announcements(),
+              std::vector<QString>{QStringLiteral("Журнал подій:\nМашина успішно заведена\n"
+                                                  "Увімкнена наступна передача\n"
+                                                  "На дорозі зявилася небезпека з ліва")});
 }
 
 } // namespace

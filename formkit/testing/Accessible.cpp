@@ -34,7 +34,16 @@ std::vector<AccessibilityEvents::CaretMove>& caretMoves() {
     return moves;
 }
 
+std::vector<AccessibilityEvents::Event>& allEvents() {
+    static std::vector<AccessibilityEvents::Event> events;
+    return events;
+}
+
 void recordEvent(QAccessibleEvent* event) {
+    QAccessibleInterface* source = event->accessibleInterface();
+    allEvents().push_back({event->object(), event->type(),
+                           source != nullptr ? source->role() : QAccessible::NoRole,
+                           source != nullptr ? source->text(QAccessible::Name) : QString()});
     switch (event->type()) {
     case QAccessible::ValueChanged: {
         const auto* change = static_cast<QAccessibleValueChangeEvent*>(event);
@@ -162,6 +171,7 @@ AccessibilityEvents::AccessibilityEvents() {
     valueChanges().clear();
     textChanges().clear();
     caretMoves().clear();
+    allEvents().clear();
     QAccessible::installUpdateHandler(recordEvent);
     if (QPlatformAccessibility* accessibility = platformAccessibility()) {
         accessibility->setActive(true);
@@ -176,6 +186,7 @@ AccessibilityEvents::~AccessibilityEvents() {
     valueChanges().clear();
     textChanges().clear();
     caretMoves().clear();
+    allEvents().clear();
 }
 
 std::vector<AccessibilityEvents::ValueChange> AccessibilityEvents::ValueChanges() const {
@@ -190,10 +201,25 @@ std::vector<AccessibilityEvents::CaretMove> AccessibilityEvents::CaretMoves() co
     return caretMoves();
 }
 
+std::vector<AccessibilityEvents::Event> AccessibilityEvents::Events() const {
+    return allEvents();
+}
+
+std::vector<QString> AccessibilityEvents::Announcements() const {
+    std::vector<QString> said;
+    for (const Event& event : allEvents()) {
+        if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification) {
+            said.push_back(event.name);
+        }
+    }
+    return said;
+}
+
 void AccessibilityEvents::Clear() {
     valueChanges().clear();
     textChanges().clear();
     caretMoves().clear();
+    allEvents().clear();
 }
 
 } // namespace formkit::testing

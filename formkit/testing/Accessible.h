@@ -70,6 +70,14 @@ public:
         int position;
     };
 
+    // Any event, in the order sent, with the role and name of its element at that moment.
+    struct Event {
+        QObject* object;
+        QAccessible::Event type;
+        QAccessible::Role role;
+        QString name;
+    };
+
     AccessibilityEvents();
     ~AccessibilityEvents();
     AccessibilityEvents(const AccessibilityEvents&) = delete;
@@ -79,6 +87,10 @@ public:
     std::vector<ValueChange> ValueChanges() const;
     std::vector<TextChange> TextChanges() const;
     std::vector<CaretMove> CaretMoves() const;
+    std::vector<Event> Events() const;
+    // What the windows announced (formkit::Announce), in order: the names of the notifications
+    // shown.
+    std::vector<QString> Announcements() const;
     void Clear();
 };
 

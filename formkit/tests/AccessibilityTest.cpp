@@ -1,9 +1,11 @@
 // What a screen reader is told about formkit's windows and controls, read through Qt's own
 // accessibility API.
 #include "formkit/Accessibility.h"
+#include "formkit/Announcement.h"
 #include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/Form.h"
+#include "formkit/LogAnnouncement.h"
 #include "formkit/LogMemo.h"
 #include "formkit/ReadOnlyElement.h"
 #include "formkit/SpinEdit.h"
@@ -29,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -101,6 +105,136 @@ TEST(AccessibleSpinEdit, EveryChangeOfItsValueIsAnnounced) {
         }
     }
     EXPECT_EQ(announced, (std::vector<int>{7, 8, 9, 0, 3}));
+}
+
+TEST(AccessibleSpinEdit, EnteredByTabTellsItsFocusAndNoCaretBeforeIt) {
+    // A reader takes the first event of a newly entered field as where its focus went: a caret
+    // event before the focus makes Orca move there silently and hear the value without the name.
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* edit = new formkit::SpinEdit(&window);
+    edit->SetValue(5);
+    before->setFocus();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    formkit::testing::AccessibilityEvents events;
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(edit->hasFocus());
+    std::vector<QAccessible::Event> told;
+    for (const auto& event : events.Events()) {
+        if (event.object == edit &&
+            (event.type == QAccessible::Focus || event.type == QAccessible::TextCaretMoved)) {
+            told.push_back(event.type);
+        }
+    }
+    // The caret is read with the focus: Qt tells the focus after the field has taken it.
+    EXPECT_EQ(told, std::vector<QAccessible::Event>{QAccessible::Focus});
+
+    // Once in the field, every move of the caret is told.
+    events.Clear();
+    QTest::keyClick(edit, Qt::Key_End);
+    const auto moves = events.CaretMoves();
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(),
+                            [&](const auto& move) { return move.object == edit; }));
+}
+
+TEST(AccessibleAnnouncement, IsANotificationOfItsOwnShownForEachAnnouncement) {
+    QWidget window;
+    window.show();
+    formkit::testing::AccessibilityEvents events;
+
+    formkit::Announce(&window, QStringLiteral("Пауза"));
+    formkit::Announce(&window, QStringLiteral("Пауза")); // the same words are heard again
+    formkit::Announce(&window, QStringLiteral("Продовжено"));
+    formkit::Announce(&window, QString()); // nothing to say
+
+    EXPECT_EQ(events.Announcements(),
+              (std::vector<QString>{QStringLiteral("Пауза"), QStringLiteral("Пауза"),
+                                    QStringLiteral("Продовжено")}));
+    EXPECT_EQ(formkit::AnnouncerOf(&window), formkit::AnnouncerOf(&window)); // one a window
+    EXPECT_EQ(formkit::AnnouncerOf(&window)->LastSaid(), QStringLiteral("Продовжено"));
+    // Each announcement an element of its own, which a reader reads by its own name however
+    // late; none takes the focus or the mouse, and at most a few stay.
+    const auto said = window.findChildren<formkit::Announcement*>();
+    ASSERT_EQ(said.size(), 3);
+    for (const formkit::Announcement* announcement : said) {
+        EXPECT_EQ(announcement->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(announcement->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    for (int i = 0; i < 40; ++i) {
+        formkit::Announce(&window, QString::number(i));
+    }
+    EXPECT_LE(window.findChildren<formkit::Announcement*>().size(), 16);
+}
+
+TEST(AccessibleAnnouncement, AValueThatChangesOftenIsSaidAtAPaceWithItsLatestValue) {
+    QWidget window;
+    window.show();
+    formkit::testing::AccessibilityEvents events;
+    formkit::Announcer* announcer = formkit::AnnouncerOf(&window);
+    using std::chrono::milliseconds;
+
+    announcer->SayLatest(QStringLiteral("10 км/год"), milliseconds(50));
+    announcer->SayLatest(QStringLiteral("20 км/год"), milliseconds(50));
+    announcer->SayLatest(QStringLiteral("30 км/год"), milliseconds(50));
+    EXPECT_EQ(events.Announcements(), (std::vector<QString>{QStringLiteral("10 км/год")}));
+    // After the pause the latest value, and only it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.Announcements().size() == 2; }));
+    EXPECT_EQ(events.Announcements().back(), QStringLiteral("30 км/год"));
+}
+
+TEST(AccessibleLogMemo, SaysItsNewLinesWhileItHasTheFocusAtAPaceAPersonFollows) {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* memo = new formkit::LogMemo(&window);
+    memo->setGeometry(0, 30, 300, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    formkit::testing::AccessibilityEvents events;
+    memo->AppendLine(QStringLiteral("before"));
+    formkit::LogAnnouncement* log = formkit::LogAnnouncement::Of(memo);
+    ASSERT_EQ(log, formkit::LogAnnouncement::Of(memo));
+
+    other->setFocus();
+    memo->AppendLine(QStringLiteral("unfocused"));
+    log->Check();
+    EXPECT_TRUE(events.Announcements().empty()) << "nothing said without the focus";
+
+    memo->setFocus();
+    ASSERT_TRUE(memo->hasFocus());
+    log->Check();
+    EXPECT_TRUE(events.Announcements().empty()) << "what stood there is read in the log";
+
+    struct Case {
+        std::vector<QString> added;
+        QString said;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("one")}, QStringLiteral("one")},
+        {{QStringLiteral("two"), QStringLiteral("three")}, QStringLiteral("two\nthree")},
+        {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("last")},
+         QStringLiteral("Нових рядків: 4. Останній: last")},
+    };
+    for (const Case& c : cases) {
+        events.Clear();
+        for (const QString& line : c.added) {
+            memo->AppendLine(line);
+        }
+        log->Check();
+        EXPECT_EQ(events.Announcements(), std::vector<QString>{c.said});
+    }
+
+    events.Clear();
+    log->Check();
+    memo->Clear();
+    log->Check();
+    EXPECT_TRUE(events.Announcements().empty()) << "no new line, or the log cleared";
+    memo->AppendLine(QStringLiteral("after clear"));
+    log->Check();
+    EXPECT_EQ(events.Announcements(), std::vector<QString>{QStringLiteral("after clear")});
 }
 
 // A form that is a dialog to a reader.
