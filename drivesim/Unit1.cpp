@@ -20,9 +20,9 @@
 #include "formkit/Timer.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

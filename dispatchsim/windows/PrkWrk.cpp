@@ -10,8 +10,8 @@
 #include "files/OrdersFile.h"
 
 #include "formkit/Accessibility.h"
-#include "formkit/AtomicFile.h"
 #include "formkit/Announcement.h"
+#include "formkit/AtomicFile.h"
 #include "formkit/Boundary.h"
 #include "formkit/Colors.h"
 #include "formkit/Controls.h"
