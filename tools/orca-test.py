@@ -372,10 +372,10 @@ def dispatchsim(orca, build):
         # The chart window is announced by its name.
         step(orca, "the chart window", lambda: bus.choose(work, "Симуляція", "Графік роботи"),
              "Графік роботи")
-        # ---- The chart's figures ----
-        # The chart's accessible text with the run's figures (its summary) is asserted here,
-        # once the chart window gives it: what Orca says when the chart takes the focus.
-        # ---- end of the chart's figures ----
+        # The chart's figures: Tab reaches its first panel, which says its lines' values at the
+        # last minute and the run's summary.
+        step(orca, "the chart's figures", lambda: keys("Tab"),
+             re.compile(r"Авто на виїзді: [0-9  ]+.*Прийнято замовлень: [0-9  ]+"))
     finally:
         program.stop()
 
