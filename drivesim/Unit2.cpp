@@ -42,7 +42,9 @@ void AppendRoadEventRules(QStringList& lines) {
                                        static_cast<qsizetype>(expected.reaction.size())));
         lines.append(QString());
     }
-    lines.removeLast();
+    // Keys beside the car's: the menu, and the log for a screen reader.
+    lines.append(QStringLiteral("F10 відкриває меню «Настройки»; Ctrl+L читає програмі читання з "
+                                "екрана три останні рядки журналу подій."));
 }
 
 } // namespace
