@@ -460,6 +460,17 @@ def drivesim(orca, build):
         if event is not None:
             orca.expect("the road event's verdict", re.compile(r"A-V-A-R-I-A|G-O-O-D"), mark,
                         timeout=30)
+        # F10 opens the menu bar; the help's key list is read line by line with the arrows.
+        step(orca, "F10 opens drivesim's menu", lambda: keys("F10"), "Настройки")
+        keys("Escape")
+        refuel = lambda: find(main, "menu item", "Заправити - Z")
+        bus.settle("the menu closed", lambda: refuel() is None or not bus.showing(refuel()))
+        step(orca, "the help", lambda: click(find(main, "menu item", "Справка")), "Справка")
+        step(orca, "Down reads the help's keys", lambda: keys("Down", "Down"),
+             "RETURN -> Завести автомобіль")
+        step(orca, "Down reads the next key", lambda: keys("Down", "Down"),
+             "W -> Збільшитии швидкість")
+        keys("Escape")
     finally:
         program.stop()
 
