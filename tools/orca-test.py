@@ -372,10 +372,17 @@ def dispatchsim(orca, build):
         # The chart window is announced by its name.
         step(orca, "the chart window", lambda: bus.choose(work, "Симуляція", "Графік роботи"),
              "Графік роботи")
-        # The chart's figures: Tab reaches its first panel, which says its lines' values at the
-        # last minute and the run's summary.
-        step(orca, "the chart's figures", lambda: keys("Tab"),
-             re.compile(r"Авто на виїзді: [0-9  ]+.*Прийнято замовлень: [0-9  ]+"))
+        # The chart's figures: Tab goes round its four panels; the first says its lines' values
+        # at the last minute and the run's summary. (Where the focus is when the window opens
+        # depends on how soon it is asked: the panels are tried one after another.)
+        print("-- the chart's figures", flush=True)
+        figures = re.compile(r"Авто на виїзді: [0-9  ]+.*Прийнято замовлень: [0-9  ]+")
+        mark = orca.mark()
+        for _ in range(5):
+            keys("Tab")
+            if bus.poll(lambda: any(heard_in(figures, u) for u in orca.since(mark)), timeout=3):
+                break
+        orca.expect("the chart's figures", figures, mark)
     finally:
         program.stop()
 

@@ -567,6 +567,9 @@ void ExperimentWindow::showResults(const std::vector<std::optional<ExperimentRes
         }
         const QColor colour = QColor::fromRgb(kLineColours[l % std::size(kLineColours)]);
         auto* band = new QAreaSeries(upper, lower);
+        // An area series does not own its edges: they go with it when the chart drops it.
+        upper->setParent(band);
+        lower->setParent(band);
         QColor fill = colour;
         fill.setAlphaF(0.2);
         band->setBrush(fill);
