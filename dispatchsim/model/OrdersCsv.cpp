@@ -1,6 +1,7 @@
 #include "model/OrdersCsv.h"
 
 #include "model/CsvOutput.h"
+#include "model/OrdersCsvWriter.h"
 
 #include <charconv>
 #include <cstdint>
@@ -171,16 +172,9 @@ std::vector<PlacedOrder> ParseOrdersCsv(std::string_view utf8, int pointCount,
 
 void WriteOrdersCsv(std::span<const PlacedOrder> orders,
                     const std::function<void(std::string_view)>& sink) {
-    CsvOutput out(sink);
-    out.Text(kHeader);
-    out.EndRow();
+    OrdersCsvWriter out(sink);
     for (const PlacedOrder& order : orders) {
-        out.Number(order.minute);
-        out.Comma();
-        out.Number(order.from);
-        out.Comma();
-        out.Number(order.to);
-        out.EndRow();
+        out.Order(order);
     }
     out.Finish();
 }

@@ -248,15 +248,24 @@ void TForm1::BtRandomClick() {
     }
 }
 
-void TForm1::MnExperimentClick() {
-    // The city as a start would take it; the cars and the fee are the experiment's own.
+bool TForm1::refusesStart() {
+    // The counts as typed: a number beyond a field's range is refused, never cut to it.
     const auto anyCellEmpty = [this](int lastCell) {
         return Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
     };
+    // The largest counts are the fields' own bounds.
     if (const QString refusal =
             StartRefusal(Fields(), anyCellEmpty, {SeCountAvto->MaxValue(), SeCount->MaxValue()});
         !refusal.isEmpty()) {
         formkit::ShowMessage(this, refusal);
+        return true;
+    }
+    return false;
+}
+
+void TForm1::MnExperimentClick() {
+    // The city as a start would take it; the cars and the fee are the experiment's own.
+    if (refusesStart()) {
         return;
     }
     // A copy that the runs read on their threads while the grid goes on being edited.
@@ -284,15 +293,7 @@ void TForm1::MnExperimentClick() {
 }
 
 void TForm1::BtRunClick() {
-    // The counts as typed: a number beyond a field's range is refused, never cut to it.
-    const auto anyCellEmpty = [this](int lastCell) {
-        return Sg->AnyCellEmpty(1, 1, lastCell, lastCell);
-    };
-    // The largest counts are the fields' own bounds.
-    if (const QString refusal =
-            StartRefusal(Fields(), anyCellEmpty, {SeCountAvto->MaxValue(), SeCount->MaxValue()});
-        !refusal.isEmpty()) {
-        formkit::ShowMessage(this, refusal);
+    if (refusesStart()) {
         return;
     }
     // The operation window builds its run from these controls while it is being shown.

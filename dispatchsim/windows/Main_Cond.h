@@ -105,6 +105,9 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // The start's checks on what the fields and the grid hold: true, with its message shown, when
+    // they refuse a start (a run's or an experiment's).
+    bool refusesStart();
     void layOutGrid();
     void showCity(const CityText& city);
     bool saveCity(const QString& path);
