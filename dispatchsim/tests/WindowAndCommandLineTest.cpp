@@ -57,6 +57,22 @@ QByteArray OrdersFile(int points, int minutes) {
 class WindowAndCommandLine : public FleetWindowTest {
 protected:
     QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+    // The run just started takes orders.csv, runs at "Якнайшвидше" to `minutes` and saves its
+    // log as window.log.
+    void LoadOrdersRunFastestAndSaveLog(std::int64_t minutes) {
+        {
+            formkit::testing::OpenDialogAnswer answer(file("orders.csv"));
+            form2->MnOrdersFromFile->trigger();
+        }
+        form2->MnSpeed.back()->trigger(); // "Якнайшвидше"
+        form2->Timer->SetInterval(0);
+        while (Fleet.GetMinutesRun() < minutes) {
+            Tick();
+        }
+        ASSERT_EQ(Fleet.GetMinutesRun(), minutes);
+        SaveDialogAnswer answer(file("window.log"));
+        Click(form2->BtSave);
+    }
     QTemporaryDir folder;
 };
 
@@ -78,20 +94,7 @@ TEST_F(WindowAndCommandLine, OneCityAndOrdersFileGiveTheSameLogAndStatisticsBoth
 
     form2->SetWallClock([now = std::int64_t{0}]() mutable { return now++; });
     Click(form1->BtRun);
-    {
-        formkit::testing::OpenDialogAnswer answer(file("orders.csv"));
-        form2->MnOrdersFromFile->trigger();
-    }
-    form2->MnSpeed.back()->trigger(); // "Якнайшвидше"
-    form2->Timer->SetInterval(0);
-    while (Fleet.GetMinutesRun() < kMinutes) {
-        Tick();
-    }
-    ASSERT_EQ(Fleet.GetMinutesRun(), kMinutes);
-    {
-        SaveDialogAnswer answer(file("window.log"));
-        Click(form2->BtSave);
-    }
+    LoadOrdersRunFastestAndSaveLog(kMinutes);
     {
         SaveDialogAnswer answer(file("window.csv"));
         form2->MnExportStatistics->trigger();
@@ -391,20 +394,7 @@ TEST_F(WindowAndCommandLine, OrdersFromAFileAndGeneratedOnesGiveTheSameLogBothWa
     form2->MnAutoOrders->trigger();
     Click(form2->BtExit);
     Click(form1->BtRun);
-    {
-        formkit::testing::OpenDialogAnswer answer(file("orders.csv"));
-        form2->MnOrdersFromFile->trigger();
-    }
-    form2->MnSpeed.back()->trigger(); // "Якнайшвидше"
-    form2->Timer->SetInterval(0);
-    while (Fleet.GetMinutesRun() < kMinutes) {
-        Tick();
-    }
-    ASSERT_EQ(Fleet.GetMinutesRun(), kMinutes);
-    {
-        SaveDialogAnswer answer(file("window.log"));
-        Click(form2->BtSave);
-    }
+    LoadOrdersRunFastestAndSaveLog(kMinutes);
     EXPECT_TRUE(boxes->boxes().empty());
 
     const auto parsed = ParseRunRequest({"--run", file("city.city.json"), "--minutes",
