@@ -227,7 +227,8 @@ int runProgram(int argc, char** argv, const char* name, IconDrawing icon,
         InitProgram(name);
         QApplication::setWindowIcon(ProgramIcon(icon));
         createForms();
-        g_programForms = nullptr;
+        // A window the first frame does not show may be made later, on first use, and is owned
+        // like the others.
         if (Form* mainForm = Form::MainForm()) {
             g_loopRunning = true;
             mainForm->Show();

@@ -399,7 +399,7 @@ TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
     StartRun();
     Order(3, 7);
     form2->MnChart->trigger();
-    ChartWindow& chart = *form2->Chart;
+    ChartWindow& chart = form2->ChartForm();
     ASSERT_TRUE(chart.isVisible());
     EXPECT_EQ(chart.windowTitle(), QStringLiteral("Графік роботи"));
     // The title names the run: the city, its cars and points, how the orders come.
@@ -496,7 +496,7 @@ TEST_F(SimulationMenu, TheChartsAxesCountInWholeNumbersGroupedByThousands) {
     Click(form1->BtRandom);
     Click(form1->BtRun);
     form2->MnChart->trigger();
-    ChartWindow& chart = *form2->Chart;
+    ChartWindow& chart = form2->ChartForm();
     Tick(3);
     // Before any revenue: 0 and 1, not four rounded labels between them.
     EXPECT_EQ(chart.AxesValue[ChartWindow::RevenuePanel]->categoriesLabels(),

@@ -235,7 +235,6 @@ TForm2::TForm2() : placedOrders(QStringLiteral("замовлення прого�
     MnExportStatistics =
         item("MnExportStatistics", "Експорт статистики…", [this] { MnExportStatisticsClick(); });
     MnSummary = item("MnSummary", "Підсумок прогону…", [this] { MnSummaryClick(); });
-    Chart = std::make_unique<ChartWindow>(Fleet);
     AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
     SummaryForm = std::make_unique<RunSummaryDialog>();
 
@@ -322,7 +321,7 @@ void TForm2::FormActivate() {
     orderedBySelf = false;
     simulation.emplace(Fleet);
     StartAutoOrders();
-    Chart->SetRunName(ChartRunName(CurrentRunSettings()));
+    NameChartRun();
     ConfirmDueNow();
     ticking = true;
     UpdateTimer();
@@ -457,7 +456,7 @@ void TForm2::MnAutoOrdersClick() {
         autoOrders = *chosen;
         if (simulation) {
             StartAutoOrders();
-            Chart->SetRunName(ChartRunName(CurrentRunSettings()));
+            NameChartRun();
             ConfirmDueNow();
         }
     });
@@ -479,7 +478,7 @@ void TForm2::MnOrdersFromFileClick() {
         const std::size_t skipped = simulation->SetSchedule(std::move(orders));
         ordersFile = fileName->toStdString();
         orderedBySelf = true;
-        Chart->SetRunName(ChartRunName(CurrentRunSettings()));
+        NameChartRun();
         ConfirmDueNow();
         if (skipped > 0) {
             formkit::ShowMessage(
@@ -505,7 +504,22 @@ void TForm2::MnSaveOrdersClick() {
 }
 
 void TForm2::MnChartClick() {
-    Chart->Show();
+    ChartForm().Show();
+}
+
+ChartWindow& TForm2::ChartForm() {
+    if (!chart) {
+        chart = std::make_unique<ChartWindow>(Fleet);
+        chart->SetRunName(chartRunName);
+    }
+    return *chart;
+}
+
+void TForm2::NameChartRun() {
+    chartRunName = ChartRunName(CurrentRunSettings());
+    if (chart) {
+        chart->SetRunName(chartRunName);
+    }
 }
 
 void TForm2::MnExportStatisticsClick() {
@@ -657,7 +671,7 @@ void TForm2::ReleaseRun() {
 }
 
 void TForm2::FollowChart(bool always) {
-    if (!Chart->isVisible()) {
+    if (!chart || !chart->isVisible()) {
         return;
     }
     const std::int64_t now = wallClock();
@@ -665,7 +679,7 @@ void TForm2::FollowChart(bool always) {
         return;
     }
     chartFollowedAt = now;
-    Chart->Follow();
+    chart->Follow();
 }
 
 } // namespace dispatchsim

@@ -99,6 +99,27 @@ TEST_F(ProgramTest, TheLoopRunsUntilTheFirstFormCreatedIsClosed) {
     EXPECT_EQ(log, expected);
 }
 
+// A window the first frame does not show is made on first use, and owned like the others.
+TEST_F(ProgramTest, AFormMadeWhileTheLoopRunsIsOwnedAndDestroyedBeforeTheEarlierOnes) {
+    std::vector<QString> log;
+    const int status = run([&] {
+        LoggingForm* first = formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form1"));
+        QTimer::singleShot(0, [&log, first] {
+            LoggingForm* later = formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form2"));
+            later->Show();
+            QTimer::singleShot(0, [first] { first->Close(); });
+        });
+    });
+    EXPECT_EQ(status, 0);
+    const std::vector<QString> expected = {
+        "Form1 activated", "Form2 activated", "Form1 closed",
+        "Form2 closed",    "Form2 destroyed", "Form1 destroyed",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_THROW(formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form3")), std::logic_error)
+        << "the program has ended";
+}
+
 TEST_F(ProgramTest, StartUpNamesTheApplicationAndGivesItsWindowsTheIcon) {
     QString desktopFileName;
     QString version;
