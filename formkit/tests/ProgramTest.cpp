@@ -8,13 +8,18 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -191,6 +196,24 @@ TEST_F(ProgramTest, TheSaveDialogsCancelButtonIsInUkrainian) {
 TEST_F(ProgramTest, CreateFormOutsideTheProgramIsRefused) {
     std::vector<QString> log;
     EXPECT_THROW(formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form1")), std::logic_error);
+}
+
+// The program's style reads the extension button's icon only when it is drawn; it is the
+// classic style's own.
+TEST_F(ProgramTest, AMenuBarsExtensionButtonShowsTheClassicStylesIcon) {
+    formkit::Form form;
+    form.MenuBar()->addMenu(QStringLiteral("Файл"));
+    auto* button = form.MenuBar()->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    const std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+    const QIcon expected = classic->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(expected.isNull());
+    for (const int size : {16, 32}) {
+        EXPECT_EQ(button->icon().pixmap(size, size).toImage(),
+                  expected.pixmap(size, size).toImage())
+            << size;
+    }
+    EXPECT_EQ(QApplication::style()->standardPalette(), classic->standardPalette());
 }
 
 TEST_F(ProgramTest, TheProgramFontFallsBackToAnInstalledSansSerifOfEightPoints) {
