@@ -109,6 +109,13 @@ std::size_t RunRecord::pendingEntry(int number) {
     const auto starts = [this](std::size_t m) { return pending[m].firstNumber; };
     const std::size_t end = pending.size();
     std::size_t low = std::clamp(finger, pendingHead, end - 1);
+    // Most often the previous pickup's minute or the one after it.
+    if (starts(low) <= number) {
+        if (low + 1 == end || number < starts(low + 1))
+            return finger = low;
+        if (low + 2 == end || number < starts(low + 2))
+            return finger = low + 1;
+    }
     std::size_t high = low + 1; // the answer lies in [low, high)
     if (starts(low) <= number) {
         for (std::size_t step = 1; high < end && starts(high) <= number; step *= 2) {
