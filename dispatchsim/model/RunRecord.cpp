@@ -81,26 +81,6 @@ void RunRecord::Placed(int number, int from, int to, std::int64_t minute) {
         orderStream(order);
 }
 
-void RunRecord::PickedUp(int number, std::int64_t minute) {
-    if (pending.size() == pendingHead || number < pending[pendingHead].firstNumber ||
-        number > nextNumber)
-        return; // not an order of this record
-    const std::size_t entry = pendingEntry(number);
-    WaitingMinute& placed = pending[entry];
-    const int wait = ClampedInt(minute - placed.minute);
-    --placed.waiting;
-    waits.Add(wait);
-    lastHour.Add(wait);
-    ++pickedUp;
-    waitSum += wait;
-    maxWait = std::max(maxWait, wait);
-    // A record that keeps its orders keeps their minutes too (an order picked up again, as a
-    // test may, still finds its minute); one that streams them forgets a minute once every order
-    // of it was picked up.
-    if (!keepOrders && entry == pendingHead)
-        dropPickedUpMinutes();
-}
-
 std::size_t RunRecord::pendingEntry(int number) {
     // The last minute whose orders start at or before the order: found by galloping from the
     // previous pickup's minute, then halving. The minutes of a long run fit in the nearest
@@ -109,13 +89,6 @@ std::size_t RunRecord::pendingEntry(int number) {
     const auto starts = [this](std::size_t m) { return pending[m].firstNumber; };
     const std::size_t end = pending.size();
     std::size_t low = std::clamp(finger, pendingHead, end - 1);
-    // Most often the previous pickup's minute or the one after it.
-    if (starts(low) <= number) {
-        if (low + 1 == end || number < starts(low + 1))
-            return finger = low;
-        if (low + 2 == end || number < starts(low + 2))
-            return finger = low + 1;
-    }
     std::size_t high = low + 1; // the answer lies in [low, high)
     if (starts(low) <= number) {
         for (std::size_t step = 1; high < end && starts(high) <= number; step *= 2) {
