@@ -100,7 +100,7 @@ TEST(Windows1251Table, EncodesLinesAndRefusesWhatIsNoText) {
         "\xF8\x88\x80\x80\x80",
         "\xFF",
         "ok \xD0",
-        "\xD0" "a",
+        "\xD0\x61", // "a" after a lead byte
         "\xD0\xD0\x90",
     };
     for (const std::string& bytes : notText) {
