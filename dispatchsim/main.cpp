@@ -1,7 +1,6 @@
 #include "ProgramIcon.h"
 #include "cli/CommandLine.h"
 #include "windows/Main_Cond.h"
-#include "windows/PrkWrk.h"
 
 #include "formkit/Program.h"
 
@@ -13,10 +12,10 @@ int main(int argc, char** argv) {
     if (dispatchsim::IsCommandLineRun(argc, argv)) {
         return dispatchsim::RunCommandLine(argc, argv);
     }
-    // Form1 first: it is the main window, shown at start; Form2 stays hidden until a run starts.
+    // Form1 is the main window, shown at start; Form2 is made when the first run starts, so that
+    // the first frame does not wait for it.
     return formkit::runProgram(argc, argv, "dispatchsim", dispatchsim::DrawProgramIcon, [argv] {
         dispatchsim::Form1 = formkit::CreateForm<dispatchsim::TForm1>();
-        dispatchsim::Form2 = formkit::CreateForm<dispatchsim::TForm2>();
         // `dispatchsim FILE` opens a city; a bad one is refused with its message and the window
         // starts empty, as without a file. The application has taken its own options out of
         // argv, which now holds what arguments() holds, as the bytes given.

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -43,6 +45,62 @@ QIcon ProgramIcon(IconDrawing draw) {
     }
     return icon;
 }
+
+// The classic style, but for the icon of a menu bar's extension button, which every bar asks
+// for when it is made and shows only when its menus do not fit: reading it decodes the style's
+// image files through Qt's image readers, about 1.2 ms before the first frame
+// (formkit_first_frame). The icon is read from the classic style when it is first drawn.
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton && option == nullptr) {
+            return QIcon(new IconOnFirstUse(which));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    class IconOnFirstUse : public QIconEngine {
+    public:
+        explicit IconOnFirstUse(StandardPixmap which) : which_(which) {}
+
+        void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+                   QIcon::State state) override {
+            icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        }
+        QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+            return icon().pixmap(size, mode, state);
+        }
+        QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+            return icon().actualSize(size, mode, state);
+        }
+        QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+            return icon().availableSizes(mode, state);
+        }
+        QIconEngine* clone() const override { return new IconOnFirstUse(*this); }
+
+    private:
+        const QIcon& icon() {
+            if (!read_) {
+                // The style in use when it is drawn; the classic one under this program's.
+                const QStyle* style = QApplication::style();
+                if (const auto* program = dynamic_cast<const ProgramStyle*>(style)) {
+                    style = program->baseStyle();
+                }
+                icon_ = style->standardIcon(which_);
+                read_ = true;
+            }
+            return icon_;
+        }
+
+        StandardPixmap which_;
+        bool read_ = false;
+        QIcon icon_;
+    };
+};
 
 } // namespace
 
@@ -171,8 +229,9 @@ void ApplyProgramStyle() {
     // The classic style draws controls as the programs' users know them: group-box captions on
     // the frame line, sunken edit fields, grey 3D buttons.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
-        QApplication::setStyle(style);
-        QApplication::setPalette(style->standardPalette());
+        const QPalette palette = style->standardPalette();
+        QApplication::setStyle(new ProgramStyle(style));
+        QApplication::setPalette(palette);
     }
 }
 
@@ -227,7 +286,8 @@ int runProgram(int argc, char** argv, const char* name, IconDrawing icon,
         InitProgram(name);
         QApplication::setWindowIcon(ProgramIcon(icon));
         createForms();
-        g_programForms = nullptr;
+        // A window the first frame does not show may be made later, on first use, and is owned
+        // like the others.
         if (Form* mainForm = Form::MainForm()) {
             g_loopRunning = true;
             mainForm->Show();

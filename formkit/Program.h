@@ -63,8 +63,9 @@ Form* adoptForm(std::unique_ptr<Form> form);
 }
 
 // Creates a form owned by the program for the rest of runProgram(), as windows live from
-// start-up to exit. Only inside runProgram's createForms (throws std::logic_error elsewhere);
-// tests own their forms themselves.
+// start-up to exit. Inside runProgram's createForms, or later while its loop runs for a window
+// made on first use (destroyed before the forms created earlier); throws std::logic_error
+// elsewhere. Tests own their forms themselves.
 template <class T, class... Args> T* CreateForm(Args&&... args) {
     auto form = std::make_unique<T>(std::forward<Args>(args)...);
     T* created = form.get();

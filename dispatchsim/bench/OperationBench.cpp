@@ -150,7 +150,7 @@ void BM_FastestDay(benchmark::State& state) {
             dispatchsim::Fleet.GetMinutesRun() < kDay) {
             state.SkipWithError("the day did not run");
         }
-        Form2->Chart->Hide();
+        Form2->ChartForm().Hide();
         Form2->BtExitClick();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -224,7 +224,7 @@ void BM_FastestWallTime(benchmark::State& state) {
         if (dispatchsim::bench::FleetWindows::Boxes() != 0) {
             state.SkipWithError("a message box was shown");
         }
-        Form2->Chart->Hide();
+        Form2->ChartForm().Hide();
         Form2->BtExitClick();
         QCoreApplication::processEvents();
         state.counters["rss_after_exit_MB"] = CurrentRssMegabytes();

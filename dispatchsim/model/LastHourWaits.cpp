@@ -11,14 +11,8 @@ void LastHourWaits::Clear() {
     top = 0;
 }
 
-void LastHourWaits::Add(int wait) {
-    const auto w = static_cast<std::size_t>(std::max(wait, 0));
-    if (w >= counts.size())
-        counts.resize(std::max(w + 1, counts.size() + counts.size() / 2));
-    ++counts[w];
-    ++count;
-    top = std::max(top, w);
-    byMinute[current].push_back(static_cast<int>(w));
+void LastHourWaits::grow(std::size_t wait) {
+    counts.resize(std::max(wait + 1, counts.size() + counts.size() / 2));
 }
 
 int LastHourWaits::EndMinute() {

@@ -89,14 +89,18 @@ void LegCalendar::SortByNumber(std::vector<Leg>& legs, std::vector<Leg>& scratch
     }
     const std::uint32_t base = lowest & ~kDigitMask;
     const std::uint32_t widest = highest - base;
-    const auto toStarts = [](Starts& starts) {
-        for (std::size_t d = 1; d < starts.size(); ++d)
+    const auto toStarts = [](Starts& starts, std::size_t used) {
+        for (std::size_t d = 1; d < used; ++d)
             starts[d] += starts[d - 1];
     };
     scratch.resize(legs.size());
-    toStarts(low);
-    Starts high{};
+    toStarts(low, low.size());
     const bool twoDigits = (widest >> kDigitBits) <= kDigitMask;
+    // With two digits the high one spans only the minute's spread (a few hundred values at
+    // 40,000 cars): only those counts are cleared and summed.
+    const std::size_t highUsed = twoDigits ? (widest >> kDigitBits) + 2 : kDigitMask + 2;
+    Starts high;
+    std::fill_n(high.begin(), highUsed, 0U);
     for (const Leg& leg : legs) {
         const auto offset = static_cast<std::uint32_t>(leg.number) - base;
         if (twoDigits)
@@ -116,7 +120,7 @@ void LegCalendar::SortByNumber(std::vector<Leg>& legs, std::vector<Leg>& scratch
             for (const Leg& leg : legs)
                 ++high[digit(leg) + 1];
         }
-        toStarts(high);
+        toStarts(high, highUsed);
         for (const Leg& leg : legs)
             scratch[high[digit(leg)]++] = leg;
         legs.swap(scratch);

@@ -81,26 +81,6 @@ void RunRecord::Placed(int number, int from, int to, std::int64_t minute) {
         orderStream(order);
 }
 
-void RunRecord::PickedUp(int number, std::int64_t minute) {
-    if (pending.size() == pendingHead || number < pending[pendingHead].firstNumber ||
-        number > nextNumber)
-        return; // not an order of this record
-    const std::size_t entry = pendingEntry(number);
-    WaitingMinute& placed = pending[entry];
-    const int wait = ClampedInt(minute - placed.minute);
-    --placed.waiting;
-    waits.Add(wait);
-    lastHour.Add(wait);
-    ++pickedUp;
-    waitSum += wait;
-    maxWait = std::max(maxWait, wait);
-    // A record that keeps its orders keeps their minutes too (an order picked up again, as a
-    // test may, still finds its minute); one that streams them forgets a minute once every order
-    // of it was picked up.
-    if (!keepOrders && entry == pendingHead)
-        dropPickedUpMinutes();
-}
-
 std::size_t RunRecord::pendingEntry(int number) {
     // The last minute whose orders start at or before the order: found by galloping from the
     // previous pickup's minute, then halving. The minutes of a long run fit in the nearest

@@ -6,8 +6,10 @@
 #include "model/PlacedOrder.h"
 #include "model/WaitHistogram.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // What a run leaves to be studied afterwards: a row of statistics for every simulated minute
@@ -44,8 +46,29 @@ public:
     // Order `number` was accepted at `minute`, the minute of the last row. Numbers come one
     // after another within a run.
     void Placed(int number, int from, int to, std::int64_t minute);
-    // The car of order `number` reached its pickup point at `minute`.
-    void PickedUp(int number, std::int64_t minute);
+    // The car of order `number` reached its pickup point at `minute`. Inline, with the look-up
+    // of the order's minute where it most often is: every pickup of a run comes here.
+    void PickedUp(int number, std::int64_t minute) {
+        if (pending.size() == pendingHead || number < pending[pendingHead].firstNumber ||
+            number > nextNumber)
+            return; // not an order of this record
+        const std::size_t entry = entryOf(number);
+        WaitingMinute& placed = pending[entry];
+        const int wait = static_cast<int>(
+            std::clamp<std::int64_t>(minute - placed.minute, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+        --placed.waiting;
+        waits.Add(wait);
+        lastHour.Add(wait);
+        ++pickedUp;
+        waitSum += wait;
+        maxWait = std::max(maxWait, wait);
+        // A record that keeps its orders keeps their minutes too (an order picked up again, as a
+        // test may, still finds its minute); one that streams them forgets a minute once every
+        // order of it was picked up.
+        if (!keepOrders && entry == pendingHead)
+            dropPickedUpMinutes();
+    }
     // The tick of `row.minute` has ended; the row's waiting times are filled in here.
     void EndMinute(MinuteStatistics row);
 
@@ -72,7 +95,19 @@ private:
         int firstNumber = 0; // the number of its first order
         int waiting = 0;     // of its orders, those not picked up yet
     };
-    // The entry of order `number`, from `pending`.
+    // The entry of order `number`, from `pending`: most often the previous pickup's or the one
+    // after it, since a tick's pickups come by number; else pendingEntry() gallops to it.
+    std::size_t entryOf(int number) {
+        const std::size_t end = pending.size();
+        const std::size_t at = std::clamp(finger, pendingHead, end - 1);
+        if (pending[at].firstNumber <= number) {
+            if (at + 1 == end || number < pending[at + 1].firstNumber)
+                return finger = at;
+            if (at + 2 == end || number < pending[at + 2].firstNumber)
+                return finger = at + 1;
+        }
+        return pendingEntry(number);
+    }
     std::size_t pendingEntry(int number);
     void dropPickedUpMinutes();
 

@@ -8,13 +8,8 @@ void WaitHistogram::Clear() {
     sum = 0;
 }
 
-void WaitHistogram::Add(std::int64_t minutes) {
-    const auto wait = static_cast<std::size_t>(std::max<std::int64_t>(minutes, 0));
-    if (wait >= counts.size())
-        counts.resize(std::max(wait + 1, counts.size() + counts.size() / 2));
-    ++counts[wait];
-    ++count;
-    sum += static_cast<std::int64_t>(wait);
+void WaitHistogram::grow(std::size_t wait) {
+    counts.resize(std::max(wait + 1, counts.size() + counts.size() / 2));
 }
 
 std::optional<std::int64_t> WaitHistogram::Percentile(int percent) const {

@@ -9,8 +9,15 @@
 class WaitHistogram {
 public:
     void Clear();
-    // One more wait; a negative one counts as 0.
-    void Add(std::int64_t minutes);
+    // One more wait; a negative one counts as 0. Inline: a run adds one at every pickup.
+    void Add(std::int64_t minutes) {
+        const auto wait = static_cast<std::size_t>(minutes > 0 ? minutes : 0);
+        if (wait >= counts.size())
+            grow(wait);
+        ++counts[wait];
+        ++count;
+        sum += static_cast<std::int64_t>(wait);
+    }
 
     std::int64_t Count() const { return count; }
     std::int64_t Sum() const { return sum; }
@@ -20,6 +27,8 @@ public:
     std::optional<std::int64_t> Max() const;
 
 private:
+    void grow(std::size_t wait);
+
     std::vector<std::int64_t> counts; // counts[w]: the waits of w minutes
     std::int64_t count = 0;
     std::int64_t sum = 0;

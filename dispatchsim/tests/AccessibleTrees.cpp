@@ -57,7 +57,7 @@ TEST_F(AccessibleTrees, OfBothWindowsAndAMessageBox) {
     });
     form2->MnAutoOrders->trigger();
     form2->MnChart->trigger();
-    report.Add(QStringLiteral("Chart window"), form2->Chart.get());
+    report.Add(QStringLiteral("Chart window"), &form2->ChartForm());
 
     EXPECT_TRUE(report.Save(QStringLiteral("dispatchsim-accessible-tree.txt")));
 }

@@ -395,11 +395,33 @@ TEST_F(SimulationMenu, TheStatisticsExportHoldsARowForEveryMinuteFromTheStart) {
     EXPECT_EQ(boxes->errors().size(), 1);
 }
 
+// The chart window is made when it is first asked for, and then shows the run so far.
+TEST_F(SimulationMenu, TheChartWindowIsMadeWhenFirstAskedForAndShowsTheRunSoFar) {
+    const auto chartWindows = [] {
+        int count = 0;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            count += window->windowTitle() == QStringLiteral("Графік роботи") ? 1 : 0;
+        return count;
+    };
+    StartRun();
+    Order(3, 7);
+    Tick(5);
+    EXPECT_EQ(chartWindows(), 0);
+    form2->MnChart->trigger();
+    EXPECT_EQ(chartWindows(), 1);
+    ChartWindow& chart = form2->ChartForm();
+    ASSERT_TRUE(chart.isVisible());
+    EXPECT_EQ(chart.RunTitle->text(),
+              form1->EdNazva->text() + QStringLiteral(" — 5 авто, 10 пунктів, замовлення вручну"));
+    EXPECT_EQ(chart.Lines[ChartWindow::CarsInGarage]->count(), 6);
+    EXPECT_EQ(&form2->ChartForm(), &chart);
+}
+
 TEST_F(SimulationMenu, TheChartFollowsTheRunAndIsSavedAsPngOrSvg) {
     StartRun();
     Order(3, 7);
     form2->MnChart->trigger();
-    ChartWindow& chart = *form2->Chart;
+    ChartWindow& chart = form2->ChartForm();
     ASSERT_TRUE(chart.isVisible());
     EXPECT_EQ(chart.windowTitle(), QStringLiteral("Графік роботи"));
     // The title names the run: the city, its cars and points, how the orders come.
@@ -496,7 +518,7 @@ TEST_F(SimulationMenu, TheChartsAxesCountInWholeNumbersGroupedByThousands) {
     Click(form1->BtRandom);
     Click(form1->BtRun);
     form2->MnChart->trigger();
-    ChartWindow& chart = *form2->Chart;
+    ChartWindow& chart = form2->ChartForm();
     Tick(3);
     // Before any revenue: 0 and 1, not four rounded labels between them.
     EXPECT_EQ(chart.AxesValue[ChartWindow::RevenuePanel]->categoriesLabels(),

@@ -110,12 +110,12 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
     Tick(24 * 60);
     form2->MnChart->trigger();
     ProcessEvents();
-    form2->Chart->Follow();
+    form2->ChartForm().Follow();
     ProcessEvents();
-    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(&form2->ChartForm(),
                                                  ShotPath("dispatchsim-chart-day.png")));
     // The waiting time alone in its panel: the minute's mean hidden from the legend.
-    ChartWindow& chart = *form2->Chart;
+    ChartWindow& chart = form2->ChartForm();
     chart.ShowLine(ChartWindow::MeanWaitOfMinute, false);
     ProcessEvents();
     EXPECT_TRUE(formkit::testing::SaveScreenshot(&chart, ShotPath("dispatchsim-chart-wait.png")));
@@ -153,9 +153,9 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedWeek) {
         form2->BtClearClick(); // a week's log is not what this looks at
     }
     ProcessEvents();
-    form2->Chart->Follow();
+    form2->ChartForm().Follow();
     ProcessEvents();
-    EXPECT_TRUE(formkit::testing::SaveScreenshot(form2->Chart.get(),
+    EXPECT_TRUE(formkit::testing::SaveScreenshot(&form2->ChartForm(),
                                                  ShotPath("dispatchsim-chart-week.png")));
 }
 

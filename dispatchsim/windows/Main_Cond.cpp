@@ -15,6 +15,7 @@
 #include "formkit/Controls.h"
 #include "formkit/Dialogs.h"
 #include "formkit/Error.h"
+#include "formkit/Program.h"
 #include "formkit/SpinEdit.h"
 #include "formkit/StringGrid.h"
 #include "model/RandomDistances.h"
@@ -296,7 +297,11 @@ void TForm1::BtRunClick() {
     if (refusesStart()) {
         return;
     }
-    // The operation window builds its run from these controls while it is being shown.
+    // The operation window builds its run from these controls while it is being shown. The
+    // program makes it at the first run (tests hand in their own).
+    if (Form2 == nullptr) {
+        Form2 = formkit::CreateForm<TForm2>();
+    }
     Form2->Show();
     Form2->SetCaption(EdNazva->text());
     Hide();

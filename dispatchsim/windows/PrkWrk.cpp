@@ -250,7 +250,6 @@ TForm2::TForm2() : placedOrders(QStringLiteral("замовлення прого�
     MnExportStatistics =
         item("MnExportStatistics", "Експорт статистики…", [this] { MnExportStatisticsClick(); });
     MnSummary = item("MnSummary", "Підсумок прогону…", [this] { MnSummaryClick(); });
-    Chart = std::make_unique<ChartWindow>(Fleet);
     AutoOrdersForm = std::make_unique<AutoOrdersDialog>();
     SummaryForm = std::make_unique<RunSummaryDialog>();
 
@@ -363,7 +362,7 @@ void TForm2::FormActivate() {
     orderedBySelf = false;
     simulation.emplace(Fleet);
     StartAutoOrders();
-    Chart->SetRunName(ChartRunName(CurrentRunSettings()));
+    NameChartRun();
     ConfirmDueNow();
     ticking = true;
     UpdateTimer();
@@ -549,7 +548,7 @@ void TForm2::MnAutoOrdersClick() {
         autoOrders = *chosen;
         if (simulation) {
             StartAutoOrders();
-            Chart->SetRunName(ChartRunName(CurrentRunSettings()));
+            NameChartRun();
             ConfirmDueNow();
         }
     });
@@ -571,7 +570,7 @@ void TForm2::MnOrdersFromFileClick() {
         const std::size_t skipped = simulation->SetSchedule(std::move(orders));
         ordersFile = fileName->toStdString();
         orderedBySelf = true;
-        Chart->SetRunName(ChartRunName(CurrentRunSettings()));
+        NameChartRun();
         ConfirmDueNow();
         if (skipped > 0) {
             formkit::ShowMessage(
@@ -597,7 +596,22 @@ void TForm2::MnSaveOrdersClick() {
 }
 
 void TForm2::MnChartClick() {
-    Chart->Show();
+    ChartForm().Show();
+}
+
+ChartWindow& TForm2::ChartForm() {
+    if (!chart) {
+        chart = std::make_unique<ChartWindow>(Fleet);
+        chart->SetRunName(chartRunName);
+    }
+    return *chart;
+}
+
+void TForm2::NameChartRun() {
+    chartRunName = ChartRunName(CurrentRunSettings());
+    if (chart) {
+        chart->SetRunName(chartRunName);
+    }
 }
 
 void TForm2::MnExportStatisticsClick() {
@@ -749,7 +763,7 @@ void TForm2::ReleaseRun() {
 }
 
 void TForm2::FollowChart(bool always) {
-    if (!Chart->isVisible()) {
+    if (!chart || !chart->isVisible()) {
         return;
     }
     const std::int64_t now = wallClock();
@@ -757,7 +771,7 @@ void TForm2::FollowChart(bool always) {
         return;
     }
     chartFollowedAt = now;
-    Chart->Follow();
+    chart->Follow();
 }
 
 } // namespace dispatchsim

@@ -131,7 +131,9 @@ public:
     QAction* MnExportStatistics;
     QAction* MnSummary; // "Підсумок прогону…"
     QMenu* MnHelp;
-    std::unique_ptr<ChartWindow> Chart;
+    // "Графік роботи", made when it is first asked for (its menu item, a test), so that the
+    // window's first showing does not wait for its chart.
+    ChartWindow& ChartForm();
     std::unique_ptr<AutoOrdersDialog> AutoOrdersForm;
     std::unique_ptr<RunSummaryDialog> SummaryForm;
 
@@ -165,6 +167,8 @@ private:
     void FollowChart(bool always);
     // The run's settings as it stands: what built it, its orders' rate, seed and file.
     RunSettings CurrentRunSettings() const;
+    // The chart's title after a start or new orders, kept for a chart made later.
+    void NameChartRun();
 
     TickReport tickReport; // kept from tick to tick, so that its lines' storage serves again
     std::optional<Simulation> simulation; // while a run is built
@@ -182,6 +186,8 @@ private:
     bool orderedBySelf = false; // the run had automatic or file orders: its summary at "Вийти"
     formkit::RecordSpool<PlacedOrder> placedOrders;
     MinuteRowsFile rowsFile;
+    std::unique_ptr<ChartWindow> chart;
+    QString chartRunName;
     std::pair<std::size_t, std::size_t> rowBlocks{MinuteRows::kKeptBlocks, MinuteRows::kBlockRows};
 };
 

@@ -8,13 +8,18 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -99,6 +104,27 @@ TEST_F(ProgramTest, TheLoopRunsUntilTheFirstFormCreatedIsClosed) {
     EXPECT_EQ(log, expected);
 }
 
+// A window the first frame does not show is made on first use, and owned like the others.
+TEST_F(ProgramTest, AFormMadeWhileTheLoopRunsIsOwnedAndDestroyedBeforeTheEarlierOnes) {
+    std::vector<QString> log;
+    const int status = run([&] {
+        LoggingForm* first = formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form1"));
+        QTimer::singleShot(0, [&log, first] {
+            LoggingForm* later = formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form2"));
+            later->Show();
+            QTimer::singleShot(0, [first] { first->Close(); });
+        });
+    });
+    EXPECT_EQ(status, 0);
+    const std::vector<QString> expected = {
+        "Form1 activated", "Form2 activated", "Form1 closed",
+        "Form2 closed",    "Form2 destroyed", "Form1 destroyed",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_THROW(formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form3")), std::logic_error)
+        << "the program has ended";
+}
+
 TEST_F(ProgramTest, StartUpNamesTheApplicationAndGivesItsWindowsTheIcon) {
     QString desktopFileName;
     QString version;
@@ -170,6 +196,24 @@ TEST_F(ProgramTest, TheSaveDialogsCancelButtonIsInUkrainian) {
 TEST_F(ProgramTest, CreateFormOutsideTheProgramIsRefused) {
     std::vector<QString> log;
     EXPECT_THROW(formkit::CreateForm<LoggingForm>(log, QStringLiteral("Form1")), std::logic_error);
+}
+
+// The program's style reads the extension button's icon only when it is drawn; it is the
+// classic style's own.
+TEST_F(ProgramTest, AMenuBarsExtensionButtonShowsTheClassicStylesIcon) {
+    formkit::Form form;
+    form.MenuBar()->addMenu(QStringLiteral("Файл"));
+    auto* button = form.MenuBar()->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    const std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+    const QIcon expected = classic->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(expected.isNull());
+    for (const int size : {16, 32}) {
+        EXPECT_EQ(button->icon().pixmap(size, size).toImage(),
+                  expected.pixmap(size, size).toImage())
+            << size;
+    }
+    EXPECT_EQ(QApplication::style()->standardPalette(), classic->standardPalette());
 }
 
 TEST_F(ProgramTest, TheProgramFontFallsBackToAnInstalledSansSerifOfEightPoints) {

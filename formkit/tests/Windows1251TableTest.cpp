@@ -100,6 +100,8 @@ TEST(Windows1251Table, EncodesLinesAndRefusesWhatIsNoText) {
         "\xF8\x88\x80\x80\x80",
         "\xFF",
         "ok \xD0",
+        "\xD0\x61", // "a" after a lead byte
+        "\xD0\xD0\x90",
     };
     for (const std::string& bytes : notText) {
         EXPECT_EQ(TableBytes(*table, bytes), std::nullopt);
