@@ -139,15 +139,6 @@ int ClampedMinutes(std::int64_t minutes) {
                                                      std::numeric_limits<int>::max()));
 }
 
-// The next line of a report's log becomes the pieces one after another. The report's earlier
-// lines are written over, so that their storage serves again; a new line is allocated once.
-template <class... Pieces>
-void AppendLine(std::vector<std::string>& log, std::size_t& lines, const Pieces&... pieces) {
-    if (lines == log.size())
-        log.emplace_back();
-    ComposeLine(log[lines++], pieces...);
-}
-
 } // namespace
 
 FleetRun::FleetRun() : timeSource(SystemClock()) {}
@@ -295,15 +286,22 @@ void FleetRun::startLeg(const LegCalendar::Leg& leg, std::int64_t minutes) {
     carsShown = false;
 }
 
-void FleetRun::endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
+void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
                       std::vector<std::string>& log, std::size_t& lines) {
     const int k = leg.car;
-    std::string_view said;
+    // Each line's ending is a literal of its own, so that its copy is of a length known here.
+    const auto say = [&](const auto& said) {
+        if (!logKept)
+            return;
+        if (lines == log.size())
+            log.emplace_back();
+        carNumbers.composeLine(log[lines++], stamp, k + 1, said);
+    };
     if (leg.state == kToPickup) {
         LegCalendar::Leg toDestination = leg;
         toDestination.state = kToDestination;
         startLeg(toDestination, LegMinutes(leg.km, leg.velocity));
-        said = " прибуло на місце призначення.";
+        say(" прибуло на місце призначення.");
         record.PickedUp(leg.number, minutesRun);
     } else if (leg.state == kToDestination) {
         completedNow.push_back(leg.number);
@@ -315,19 +313,15 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
             // first minute down at once.
             startLeg(HeadLeg(k, car, kToPickup),
                      std::int64_t{LegMinutes(car.HeadKm(), car.GetVelocity())} - 1);
-            said = " виконало замовлення і поїхало на нове.";
+            say(" виконало замовлення і поїхало на нове.");
         } else {
             car.SetState(kFree);
             car.SetTimeLeft(0);
             freeCars.add(k);
-            said = " виконало замовлення і повернулось на базу.";
+            say(" виконало замовлення і повернулось на базу.");
         }
         ++DoneZ;
-    } else {
-        return;
     }
-    if (logKept)
-        AppendLine(log, lines, stamp, carNumbers(k + 1), said);
 }
 
 TickReport FleetRun::tick() {
@@ -349,7 +343,7 @@ void FleetRun::tick(TickReport& report) {
     }
     report.LbM = TwoDigits(WorkMinute) + "хв.";
     report.LbH = TwoDigits(WorkHour) + "г.";
-    const std::string stamp = report.LbH + ":" + report.LbM + " : Авто №";
+    const LineHead stamp(report.LbH + ":" + report.LbM + " : Авто №");
 
     std::size_t lines = 0;
     if (Disp) {

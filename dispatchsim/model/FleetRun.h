@@ -136,7 +136,7 @@ private:
     // The car's TimeLeft has reached 0 in this tick: it arrives at the pickup point or completes
     // its order, and says so in the log.
     // Inlined into the tick's one loop: the call's own saving of registers was a tenth of a leg.
-    [[gnu::always_inline]] inline void endLeg(const LegCalendar::Leg& leg, const std::string& stamp,
+    [[gnu::always_inline]] inline void endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
                                               std::vector<std::string>& log, std::size_t& lines);
     StatisticsCaptions statistics() const;
     MinuteStatistics standing() const; // the statistics row of the run as it stands

@@ -48,6 +48,29 @@ template <class... Pieces> void ComposeLine(std::string& line, const Pieces&... 
     line.append(views[kHead]);
 }
 
+// A line's head (the minute's clock stamp), put together once and kept in a block of kSize bytes,
+// so that each line of the minute copies it as one block of fixed size whatever its length.
+class LineHead {
+public:
+    static constexpr std::size_t kSize = 48;
+    explicit LineHead(std::string_view text) : size(text.size()) {
+        if (size <= kSize)
+            std::memcpy(block, text.data(), size);
+        else
+            longer = text;
+    }
+    bool inBlock() const { return size <= kSize; }
+    std::string_view view() const {
+        return inBlock() ? std::string_view(block, size) : std::string_view(longer);
+    }
+
+private:
+    friend class NumberTexts;
+    char block[kSize] = {};
+    std::size_t size;
+    std::string longer; // a head longer than a block, put together piece by piece
+};
+
 // The decimal texts of the numbers 1 to `count`, made once (by std::to_chars) and kept in 8 bytes
 // each, so that a line naming one of them copies its text instead of working it out. Numbers
 // beyond the first ten million are worked out when asked for.
@@ -64,6 +87,32 @@ public:
                                                   text.digits);
         }
     }
+    // `line` becomes head, the text of `number` and tail. The head is copied as its whole block
+    // and the number as its 8 bytes, each written over by the piece after it, and the tail is of
+    // a length known here: three fixed copies and no call. A line too short for the blocks, or a
+    // number beyond those kept, is put together by ComposeLine.
+    template <std::size_t N>
+    void composeLine(std::string& line, const LineHead& head, int number, const char (&tail)[N]) {
+        constexpr std::size_t kTail = N - 1; // without the literal's closing zero
+        const auto index = static_cast<std::size_t>(number) - 1;
+        if (index >= texts.size()) {
+            ComposeLine(line, head.view(), (*this)(number), std::string_view(tail, kTail));
+            return;
+        }
+        const Text& text = texts[index];
+        const std::size_t size = head.size + text.size + kTail;
+        if (size < LineHead::kSize || !head.inBlock() || kTail < sizeof(Text)) {
+            ComposeLine(line, head.view(), std::string_view(text.digits, text.size),
+                        std::string_view(tail, kTail));
+            return;
+        }
+        line.resize(size);
+        char* const out = line.data();
+        std::memcpy(out, head.block, LineHead::kSize);
+        std::memcpy(out + head.size, &text, sizeof(Text));
+        std::memcpy(out + head.size + text.size, tail, kTail);
+    }
+
     // The text of `number`, valid until the next reset() or the next number beyond those kept.
     std::string_view operator()(int number) {
         const auto index = static_cast<std::size_t>(number) - 1;

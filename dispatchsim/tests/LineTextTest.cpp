@@ -50,4 +50,37 @@ TEST(LineText, NumberTextsGiveEveryNumberFromOneOnAndWorkOutThoseBeyond) {
     EXPECT_EQ(texts(1), "1");
 }
 
+// The blocks copied whole are written over by the pieces after them: a line made so is the pieces
+// one after another, whatever the line held, whatever the lengths of head and number, and where
+// the blocks do not fit (a short line, a long head, a number beyond those kept) by ComposeLine.
+TEST(LineText, NumberTextsComposeLineGivesHeadNumberAndTailWhateverTheLengths) {
+    NumberTexts texts;
+    texts.reset(20'000);
+    const std::string heads[] = {"",
+                                 "03г.:07хв. : Авто №",
+                                 "2147483647г.:59хв. : Авто №",
+                                 std::string(47, 'h'),
+                                 std::string(48, 'h'),
+                                 std::string(49, 'h'),
+                                 std::string(200, 'h')};
+    const std::string before[] = {"", "x", std::string(300, '#')};
+    for (const std::string& headText : heads) {
+        const LineHead head(headText);
+        EXPECT_EQ(head.view(), headText);
+        for (const int number : {1, 9, 10, 12'345, 20'000, 20'001, 99'999'999})
+            for (const std::string& held : before) {
+                std::string line = held;
+                texts.composeLine(line, head, number, " прибуло на місце призначення.");
+                EXPECT_EQ(line,
+                          headText + std::to_string(number) + " прибуло на місце призначення.");
+                texts.composeLine(line, head, number, ".");
+                EXPECT_EQ(line, headText + std::to_string(number) + ".");
+                texts.composeLine(line, head, number,
+                                  " виконало замовлення і повернулось на базу.");
+                EXPECT_EQ(line, headText + std::to_string(number) +
+                                    " виконало замовлення і повернулось на базу.");
+            }
+    }
+}
+
 } // namespace
