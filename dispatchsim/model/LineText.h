@@ -106,7 +106,11 @@ public:
                         std::string_view(tail, kTail));
             return;
         }
-        line.resize(size);
+        // A line that held a longer text is only cut (inline); a shorter one is lengthened.
+        if (line.size() >= size)
+            line.erase(size);
+        else
+            line.resize(size);
         char* const out = line.data();
         std::memcpy(out, head.block, LineHead::kSize);
         std::memcpy(out + head.size, &text, sizeof(Text));
