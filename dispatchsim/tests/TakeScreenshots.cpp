@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace dispatchsim::testing {
 namespace {
 
@@ -34,7 +36,31 @@ QString ShotPath(const char* name) {
     return QDir(folder).filePath(QString::fromLatin1(name));
 }
 
-using Screenshots = FleetWindowTest;
+class Screenshots : public FleetWindowTest {
+protected:
+    // A random city of `points` points run by `cars` cars, with orders by themselves at `perHour`
+    // an hour from seed 2026; `shown` sees the automatic orders' dialog filled in.
+    void StartWithAutomaticOrders(const QString& cars, const QString& points,
+                                  const QString& perHour,
+                                  const std::function<void(AutoOrdersDialog&)>& shown = {}) {
+        ShowConfiguration();
+        Type(form1->SeCountAvto, cars);
+        Type(form1->SeCount, points);
+        Click(form1->BtRandom);
+        Click(form1->BtRun);
+        ASSERT_TRUE(form2->isVisible());
+        QTimer::singleShot(0, form2.get(), [&] {
+            AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
+            Type(dialog.SePerHour, perHour);
+            Type(dialog.SeSeed, QStringLiteral("2026"));
+            if (shown) {
+                shown(dialog);
+            }
+            Click(dialog.BtOk);
+        });
+        form2->MnAutoOrders->trigger();
+    }
+};
 
 TEST_F(Screenshots, OfTheTwoWindows) {
     ShowConfiguration();
@@ -91,22 +117,12 @@ TEST_F(Screenshots, OfABadCellSelectedAfterTheBuildRefusedIt) {
 }
 
 TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
-    ShowConfiguration();
-    Type(form1->SeCountAvto, QStringLiteral("80"));
-    Type(form1->SeCount, QStringLiteral("30"));
-    Click(form1->BtRandom);
-    Click(form1->BtRun);
-    ASSERT_TRUE(form2->isVisible());
-    QTimer::singleShot(0, form2.get(), [this] {
-        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
-        Type(dialog.SePerHour, QStringLiteral("170"));
-        Type(dialog.SeSeed, QStringLiteral("2026"));
-        ProcessEvents();
-        EXPECT_TRUE(
-            formkit::testing::SaveScreenshot(&dialog, ShotPath("dispatchsim-auto-orders.png")));
-        Click(dialog.BtOk);
-    });
-    form2->MnAutoOrders->trigger();
+    StartWithAutomaticOrders(QStringLiteral("80"), QStringLiteral("30"), QStringLiteral("170"),
+                             [](AutoOrdersDialog& dialog) {
+                                 ProcessEvents();
+                                 EXPECT_TRUE(formkit::testing::SaveScreenshot(
+                                     &dialog, ShotPath("dispatchsim-auto-orders.png")));
+                             });
     Tick(24 * 60);
     form2->MnChart->trigger();
     ProcessEvents();
@@ -134,19 +150,7 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedDay) {
 
 // The student's city: 200 points, 3,000 orders an hour, a fleet just big enough, for a week.
 TEST_F(Screenshots, OfTheChartAfterASimulatedWeek) {
-    ShowConfiguration();
-    Type(form1->SeCountAvto, QStringLiteral("1000"));
-    Type(form1->SeCount, QStringLiteral("200"));
-    Click(form1->BtRandom);
-    Click(form1->BtRun);
-    ASSERT_TRUE(form2->isVisible());
-    QTimer::singleShot(0, form2.get(), [this] {
-        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
-        Type(dialog.SePerHour, QStringLiteral("3000"));
-        Type(dialog.SeSeed, QStringLiteral("2026"));
-        Click(dialog.BtOk);
-    });
-    form2->MnAutoOrders->trigger();
+    StartWithAutomaticOrders(QStringLiteral("1000"), QStringLiteral("200"), QStringLiteral("3000"));
     form2->MnChart->trigger();
     for (int day = 0; day < 7; ++day) {
         Tick(24 * 60);
@@ -160,19 +164,7 @@ TEST_F(Screenshots, OfTheChartAfterASimulatedWeek) {
 }
 
 TEST_F(Screenshots, OfTheRunsSummaryAfterASimulatedDay) {
-    ShowConfiguration();
-    Type(form1->SeCountAvto, QStringLiteral("300"));
-    Type(form1->SeCount, QStringLiteral("200"));
-    Click(form1->BtRandom);
-    Click(form1->BtRun);
-    ASSERT_TRUE(form2->isVisible());
-    QTimer::singleShot(0, form2.get(), [this] {
-        AutoOrdersDialog& dialog = *form2->AutoOrdersForm;
-        Type(dialog.SePerHour, QStringLiteral("3000"));
-        Type(dialog.SeSeed, QStringLiteral("2026"));
-        Click(dialog.BtOk);
-    });
-    form2->MnAutoOrders->trigger();
+    StartWithAutomaticOrders(QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("3000"));
     Tick(24 * 60);
     bool shot = false;
     QTimer::singleShot(0, form2.get(), [&] {
