@@ -65,45 +65,6 @@ std::shared_ptr<const dispatchsim::CityText> City() {
     return city;
 }
 
-// Events posted one after another while the runs go on: each notes the time since the one before
-// and posts the next, until the experiment has ended.
-class LoopProbe : public QObject {
-public:
-    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 24);
-
-    LoopProbe(QEventLoop& loop, ExperimentWindow& window) : loop(loop), window(window) {}
-
-    void Start() {
-        clock.start();
-        QCoreApplication::postEvent(this, new QEvent(kType));
-    }
-
-    bool event(QEvent* event) override {
-        if (event->type() != kType) {
-            return QObject::event(event);
-        }
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++count;
-        if (window.Runs()->State().finished) {
-            loop.quit();
-        } else {
-            QCoreApplication::postEvent(this, new QEvent(kType));
-        }
-        return true;
-    }
-
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    long count = 0;
-
-private:
-    QEventLoop& loop;
-    ExperimentWindow& window;
-};
-
 // The experiment's fields: `fleets` fleets from kCarsFrom by `step`, `seeds` seeds, `minutes` each.
 struct Fields {
     int fleets;
@@ -134,7 +95,8 @@ void BM_ExperimentWindow(benchmark::State& state, Fields fields) {
         QElapsedTimer wall;
         wall.start();
         window.BtStartClick();
-        LoopProbe probe(loop, window);
+        dispatchsim::bench::LoopProbe probe(loop,
+                                            [&window] { return window.Runs()->State().finished; });
         probe.Start();
         loop.exec();
         state.counters["wall_s"] = static_cast<double>(wall.nsecsElapsed()) / 1e9;

@@ -45,45 +45,6 @@ constexpr int kOrdersPerHour = 6000;
 constexpr std::int64_t kDay = 1440;
 constexpr std::int64_t kWeek = 7 * kDay;
 
-// Events posted one after another while the run goes on: each, when the window gets to it,
-// notes the time since the one before and posts the next. Ends `loop` once the day is run.
-class InputProbe : public QObject {
-public:
-    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 18);
-
-    explicit InputProbe(QEventLoop& loop) : loop(loop) {}
-
-    void Start() {
-        clock.start();
-        last = 0;
-        QCoreApplication::postEvent(this, new QEvent(kType));
-    }
-
-    bool event(QEvent* event) override {
-        if (event->type() != kType) {
-            return QObject::event(event);
-        }
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++count;
-        if (dispatchsim::Fleet.GetMinutesRun() >= kDay) {
-            loop.quit();
-        } else {
-            QCoreApplication::postEvent(this, new QEvent(kType));
-        }
-        return true;
-    }
-
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    long count = 0;
-
-private:
-    QEventLoop& loop;
-};
-
 // Counts the paints of a widget.
 class PaintCounter : public QObject {
 public:
@@ -124,7 +85,8 @@ void BM_FastestDay(benchmark::State& state) {
         PaintCounter paints;
         Form2->Memo->viewport()->installEventFilter(&paints);
         QEventLoop loop;
-        InputProbe probe(loop);
+        dispatchsim::bench::LoopProbe probe(
+            loop, [] { return dispatchsim::Fleet.GetMinutesRun() >= kDay; });
         QElapsedTimer day;
         state.ResumeTiming();
 
