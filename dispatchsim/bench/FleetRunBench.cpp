@@ -1,4 +1,6 @@
 // Costs of the fleet model's three heavy operations, each at two sizes so that the growth shows.
+#include "BusyFleet.h"
+
 #include "model/FleetRun.h"
 
 #include <benchmark/benchmark.h>
@@ -10,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Cell texts of a random table, kept in memory so that only the build is measured.
-std::vector<std::string> CellTexts(int points, int low, int high) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> km(low, high);
-    const std::size_t side = static_cast<std::size_t>(points) + 1;
-    std::vector<std::string> texts(side * side);
-    for (std::size_t x = 0; x < side; ++x)
-        for (std::size_t y = 0; y < side; ++y)
-            texts[x * side + y] = x == y ? "0" : std::to_string(km(random));
-    return texts;
-}
 
 // The texts column by column, as the window's grid hands them to the build.
 class TextColumns final : public CellColumns {
@@ -40,27 +30,6 @@ private:
     const std::vector<std::string>& texts;
     std::size_t side;
 };
-
-FleetRun::CellText GridOf(const std::vector<std::string>& texts, int points) {
-    const std::size_t side = static_cast<std::size_t>(points) + 1;
-    return [&texts, side](int column, int row) {
-        return texts[static_cast<std::size_t>(column - 1) * side +
-                     static_cast<std::size_t>(row - 1)];
-    };
-}
-
-std::vector<std::pair<int, int>> RandomOrders(int count, int points) {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> point(0, points);
-    std::vector<std::pair<int, int>> orders;
-    while (static_cast<int>(orders.size()) < count) {
-        const int a = point(random);
-        const int b = point(random);
-        if (a != b)
-            orders.emplace_back(a, b);
-    }
-    return orders;
-}
 
 // Args: point count. Builds a run from (points + 1)^2 cell texts.
 void BM_BuildRun(benchmark::State& state) {
@@ -111,21 +80,9 @@ BENCHMARK(BM_Confirm)
 // and lines logged. Between ticks, untimed, new orders top the list up to its size again.
 void BM_Tick(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
-    const int count = 10 * cars;
-    constexpr int kPoints = 10;
-    const std::vector<std::string> texts = CellTexts(kPoints, 5, 14);
-    const std::vector<std::pair<int, int>> orders = RandomOrders(count, kPoints);
-    FleetRun run;
-    run.reset();
-    run.build(cars, kPoints, 2, GridOf(texts, kPoints));
-    std::size_t next = 0;
-    const auto topUp = [&] {
-        while (run.GetDisp().GetCountOrder() < count) {
-            const auto& [a, b] = orders[next++ % orders.size()];
-            run.confirm(a, b, "00г.", "00хв.");
-        }
-    };
-    topUp();
+    BusyFleet fleet(cars);
+    FleetRun& run = fleet.run;
+    const auto topUp = [&fleet] { fleet.TopUp(); };
     // Until the first legs end, ticks only count down; start from a run in full swing.
     for (int warmUp = 0; warmUp < 50; ++warmUp) {
         run.tick();
@@ -141,7 +98,7 @@ void BM_Tick(benchmark::State& state) {
         topUp();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(state.iterations() * 10 * cars);
     state.counters["done_per_tick"] =
         benchmark::Counter(run.GetDoneZ() - doneBefore, benchmark::Counter::kAvgIterations);
     state.counters["lines_per_tick"] =

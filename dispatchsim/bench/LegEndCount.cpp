@@ -6,6 +6,8 @@
 //     valgrind --tool=callgrind --collect-atstart=no dispatchsim_leg_end_count 20000
 //     instructions / lines = a leg end
 // Without valgrind it runs the same ticks and prints the same count.
+#include "BusyFleet.h"
+
 #include "model/FleetRun.h"
 
 #include <valgrind/callgrind.h>
@@ -21,40 +23,9 @@ int main(int argc, char** argv) {
     const int cars = argc > 1 ? std::atoi(argv[1]) : 20'000;
     const int warmUpTicks = argc > 2 ? std::atoi(argv[2]) : 250;
     const int countedTicks = argc > 3 ? std::atoi(argv[3]) : 100;
-    const int count = 10 * cars;
-    constexpr int kPoints = 10;
-
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> km(5, 14);
-    constexpr std::size_t kSide = kPoints + 1;
-    std::vector<std::string> texts(kSide * kSide);
-    for (std::size_t x = 0; x < kSide; ++x)
-        for (std::size_t y = 0; y < kSide; ++y)
-            texts[x * kSide + y] = x == y ? "0" : std::to_string(km(random));
-    std::mt19937 orderRandom(11);
-    std::uniform_int_distribution<int> point(0, kPoints);
-    std::vector<std::pair<int, int>> orders;
-    while (static_cast<int>(orders.size()) < count) {
-        const int a = point(orderRandom);
-        const int b = point(orderRandom);
-        if (a != b)
-            orders.emplace_back(a, b);
-    }
-
-    FleetRun run;
-    run.reset();
-    run.build(cars, kPoints, 2, [&texts](int column, int row) {
-        return texts[static_cast<std::size_t>(column - 1) * kSide +
-                     static_cast<std::size_t>(row - 1)];
-    });
-    std::size_t next = 0;
-    const auto topUp = [&] {
-        while (run.GetDisp().GetCountOrder() < count) {
-            const auto& [a, b] = orders[next++ % orders.size()];
-            run.confirm(a, b, "00г.", "00хв.");
-        }
-    };
-    topUp();
+    BusyFleet fleet(cars);
+    FleetRun& run = fleet.run;
+    const auto topUp = [&fleet] { fleet.TopUp(); };
     TickReport report;
     for (int tick = 0; tick < warmUpTicks; ++tick) {
         run.tick(report);
