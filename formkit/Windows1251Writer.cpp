@@ -45,6 +45,27 @@ template <class Text> bool Windows1251Writer::writeEncoded(Text line) {
     return true;
 }
 
+void Windows1251Writer::WriteEncodedLine(std::string_view bytes) {
+    encoded_.append(bytes.data(), qsizetype(bytes.size()));
+    encoded_.append("\r\n", 2);
+    if (encoded_.size() >= kGathered) {
+        file_.Write(encoded_);
+        encoded_.resize(0); // its storage kept
+    }
+}
+
+std::optional<std::string> Windows1251Writer::Encoded(std::string_view utf8) {
+    const Windows1251Table* table = Windows1251Table::Get();
+    if (table == nullptr)
+        return std::nullopt;
+    std::string bytes(utf8.size(), '\0');
+    const char* end = table->Encode(utf8, bytes.data());
+    if (end == nullptr)
+        return std::nullopt;
+    bytes.resize(std::size_t(end - bytes.data()));
+    return bytes;
+}
+
 void Windows1251Writer::Commit() {
     file_.Write(encoded_);
     encoded_.clear();

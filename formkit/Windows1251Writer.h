@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace formkit {
@@ -28,6 +30,10 @@ public:
     [[nodiscard]] bool WriteLine(QStringView line);
     // The same for a line in UTF-8; a line that is no valid UTF-8 is refused too.
     [[nodiscard]] bool WriteUtf8Line(std::string_view line);
+    // A line already in Windows-1251 (its bytes from Windows1251Table), written as it stands.
+    void WriteEncodedLine(std::string_view bytes);
+    // `utf8` in Windows-1251, as WriteUtf8Line writes it; nullopt when it cannot be.
+    static std::optional<std::string> Encoded(std::string_view utf8);
     void Commit();
     // Abandons the file and throws Error with `message`.
     [[noreturn]] void Fail(const QString& message) { file_.Fail(message); }

@@ -213,9 +213,17 @@ class LogFile {
 public:
     explicit LogFile(const QString& path) : file(path), path(path) {}
 
-    void Append(const std::string& utf8) {
+    // The run puts its lines together in Windows-1251 when it can, each fixed piece encoded once;
+    // they are then written as they are.
+    void CodeLinesOf(WholeRun& run) {
+        coded = run.SetLogCoding(&formkit::Windows1251Writer::Encoded);
+    }
+
+    void Append(const std::string& line) {
         ++lines;
-        if (!file.WriteUtf8Line(utf8)) {
+        if (coded) {
+            file.WriteEncodedLine(line);
+        } else if (!file.WriteUtf8Line(line)) {
             file.Fail(formkit::UnencodableLineMessage(lines, path));
         }
     }
@@ -225,6 +233,7 @@ private:
     formkit::Windows1251Writer file;
     QString path;
     qsizetype lines = 0;
+    bool coded = false;
 };
 
 // A run's file written as the run goes, through the same atomic save as every file of a run: a
@@ -396,6 +405,7 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         std::optional<LogFile> log;
         if (!request.log.isEmpty()) {
             log.emplace(request.log);
+            log->CodeLinesOf(*run);
         }
         std::optional<StreamedFile<StatisticsCsvWriter>> stats;
         if (!request.stats.isEmpty()) {

@@ -21,6 +21,33 @@ std::string TwoDigits(int value) {
     return text += std::to_string(value);
 }
 
+// The fixed pieces of the log's lines; a log kept in another coding has each of them coded once.
+constexpr char kAccepted[] = " : Прийнято замовлення з пункту ";
+constexpr char kInto[] = " в пункт ";
+constexpr char kTakenBy[] = ". Замовлення взяло авто під номером: ";
+constexpr char kTakenEnd[] = ". ";
+constexpr char kWillTake[] = ".  Замовлення візьме авто під номером: ";
+constexpr char kOncePrevious[] = " як тіки виконає своє попереднє замовлення";
+constexpr char kArrived[] = " прибуло на місце призначення.";
+constexpr char kDoneGoesOn[] = " виконало замовлення і поїхало на нове.";
+constexpr char kDoneGoesBack[] = " виконало замовлення і повернулось на базу.";
+constexpr const char* kPhrases[] = {kAccepted,     kInto,    kTakenBy,    kTakenEnd,    kWillTake,
+                                    kOncePrevious, kArrived, kDoneGoesOn, kDoneGoesBack};
+
+// The head of a leg end's line: the clock labels' captions and the car's sign.
+std::string LegEndStamp(const std::string& hour, const std::string& minute) {
+    return hour + ":" + minute + " : Авто №";
+}
+
+// The coded text of a caption or stamp, whose characters setLogCoding found the coding to have.
+std::string CodedText(const FleetRun::LogCode& code, const std::string& text) {
+    std::optional<std::string> coded = code(text);
+    if (!coded)
+        throw std::invalid_argument("FleetRun: the log's coding lacks a character of \"" + text +
+                                    "\"");
+    return std::move(*coded);
+}
+
 // A location as the grid's headers show it: "База" for the base, the point's number otherwise.
 std::string FromLocation(int location) {
     return location == 0 ? "з бази" : "з пункту " + std::to_string(location);
@@ -151,6 +178,33 @@ void FleetRun::setLogKept(bool kept) {
     logKept = kept;
 }
 
+bool FleetRun::setLogCoding(LogCode code) {
+    codedLog.reset();
+    if (!code)
+        return true;
+    constexpr std::string_view kDigits = "0123456789";
+    if (code(kDigits) != std::optional<std::string>(kDigits))
+        return false;
+    CodedLog made;
+    for (const char* phrase : kPhrases) {
+        std::optional<std::string> text = code(phrase);
+        if (!text)
+            return false;
+        made.phrases.push_back(std::move(*text));
+    }
+    // The clock's captions as a leg end's line begins with them.
+    if (!code(LegEndStamp("00г.", "00хв.")))
+        return false;
+    made.code = std::move(code);
+    codedLog = std::move(made);
+    return true;
+}
+
+std::string_view FleetRun::coded(std::string_view phrase) const {
+    const auto* found = std::find(std::begin(kPhrases), std::end(kPhrases), phrase.data());
+    return codedLog->phrases[static_cast<std::size_t>(found - std::begin(kPhrases))];
+}
+
 void FleetRun::reset() {
     WorkMinute = 0;
     WorkHour = 0;
@@ -245,17 +299,33 @@ ConfirmOutcome FleetRun::confirm(int A, int B, std::string_view hourCaption,
     }
     ConfirmOutcome outcome;
     if (logKept) {
-        const std::string_view accepted = " : Прийнято замовлення з пункту ";
         const DecimalText from(A);
         const DecimalText to(B);
         const DecimalText carNumber(k + 1);
-        if (wasFree)
-            ComposeLine(outcome.logLine, hourCaption, ":", minuteCaption, accepted, from,
-                        " в пункт ", to, ". Замовлення взяло авто під номером: ", carNumber, ". ");
-        else
-            ComposeLine(outcome.logLine, hourCaption, ":", minuteCaption, accepted, from,
-                        " в пункт ", to, ".  Замовлення візьме авто під номером: ", carNumber,
-                        " як тіки виконає своє попереднє замовлення");
+        if (!codedLog) {
+            if (wasFree)
+                ComposeLine(outcome.logLine, hourCaption, ":", minuteCaption, kAccepted, from,
+                            kInto, to, kTakenBy, carNumber, kTakenEnd);
+            else
+                ComposeLine(outcome.logLine, hourCaption, ":", minuteCaption, kAccepted, from,
+                            kInto, to, kWillTake, carNumber, kOncePrevious);
+        } else {
+            // The captions change once a minute: their coded text is kept until they do.
+            CodedLog& log = *codedLog;
+            if (!log.confirmationStamp || hourCaption != log.hourCaption ||
+                minuteCaption != log.minuteCaption) {
+                log.hourCaption = hourCaption;
+                log.minuteCaption = minuteCaption;
+                log.confirmationStamp =
+                    CodedText(log.code, log.hourCaption + ":" + log.minuteCaption);
+            }
+            if (wasFree)
+                ComposeLine(outcome.logLine, *log.confirmationStamp, coded(kAccepted), from,
+                            coded(kInto), to, coded(kTakenBy), carNumber, coded(kTakenEnd));
+            else
+                ComposeLine(outcome.logLine, *log.confirmationStamp, coded(kAccepted), from,
+                            coded(kInto), to, coded(kWillTake), carNumber, coded(kOncePrevious));
+        }
     }
 
     ++LastZ;
@@ -295,13 +365,16 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
             return;
         if (lines == log.size())
             log.emplace_back();
-        carNumbers.composeLine(log[lines++], stamp, k + 1, said);
+        if (!codedLog)
+            carNumbers.composeLine(log[lines++], stamp, k + 1, said);
+        else
+            carNumbers.composeLine(log[lines++], stamp, k + 1, coded(said));
     };
     if (leg.state == kToPickup) {
         LegCalendar::Leg toDestination = leg;
         toDestination.state = kToDestination;
         startLeg(toDestination, LegMinutes(leg.km, leg.velocity));
-        say(" прибуло на місце призначення.");
+        say(kArrived);
         record.PickedUp(leg.number, minutesRun);
     } else if (leg.state == kToDestination) {
         completedNow.push_back(leg.number);
@@ -313,12 +386,12 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
             // first minute down at once.
             startLeg(HeadLeg(k, car, kToPickup),
                      std::int64_t{LegMinutes(car.HeadKm(), car.GetVelocity())} - 1);
-            say(" виконало замовлення і поїхало на нове.");
+            say(kDoneGoesOn);
         } else {
             car.SetState(kFree);
             car.SetTimeLeft(0);
             freeCars.add(k);
-            say(" виконало замовлення і повернулось на базу.");
+            say(kDoneGoesBack);
         }
         ++DoneZ;
     }
@@ -343,7 +416,8 @@ void FleetRun::tick(TickReport& report) {
     }
     report.LbM = TwoDigits(WorkMinute) + "хв.";
     report.LbH = TwoDigits(WorkHour) + "г.";
-    const LineHead stamp(report.LbH + ":" + report.LbM + " : Авто №");
+    const LineHead stamp(codedLog ? CodedText(codedLog->code, LegEndStamp(report.LbH, report.LbM))
+                                  : LegEndStamp(report.LbH, report.LbM));
 
     std::size_t lines = 0;
     if (Disp) {

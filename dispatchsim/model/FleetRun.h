@@ -67,6 +67,17 @@ public:
     // orders, cars, statistics and record are the same either way.
     void setLogKept(bool kept);
 
+    // A UTF-8 text in the coding of the file a log goes to; nullopt when that coding lacks one of
+    // its characters.
+    using LogCode = std::function<std::optional<std::string>(std::string_view utf8)>;
+    // Puts the log's lines together in `code`'s coding instead of UTF-8, for a log that goes
+    // straight to a file: each fixed piece of a line (a phrase, the minute's stamp) is coded once,
+    // and the numbers' digits, which must code to themselves, are written as they are. The lines
+    // are then those bytes, which `code` gives for their UTF-8 text. False, with the lines left in
+    // UTF-8, when `code` lacks a character of a piece or changes a digit; an empty `code` goes back
+    // to UTF-8.
+    bool setLogCoding(LogCode code);
+
     // Sets the clock and the counters of the run to 0; the cars and orders are left to build().
     void reset();
 
@@ -161,5 +172,17 @@ private:
     std::vector<int> spareTable;   // the last run's distance table, filled again by the next build
     TimeSource timeSource;
     bool logKept = true;
+    // The fixed pieces of the log's lines in the coding set by setLogCoding, and the captions that
+    // began the last confirmation's line with their coded stamp; empty for UTF-8.
+    struct CodedLog {
+        LogCode code;
+        std::vector<std::string> phrases; // in the order of the phrase list in FleetRun.cpp
+        std::string hourCaption;
+        std::string minuteCaption;
+        std::optional<std::string> confirmationStamp;
+    };
+    std::optional<CodedLog> codedLog;
+    // The phrase's coded text; only while codedLog is set.
+    std::string_view coded(std::string_view phrase) const;
     RunRecord record;
 };

@@ -117,6 +117,11 @@ public:
         std::memcpy(out + head.size + text.size, tail, kTail);
     }
 
+    // The same with a tail whose length is known only as the run goes (a phrase coded for a file).
+    void composeLine(std::string& line, const LineHead& head, int number, std::string_view tail) {
+        ComposeLine(line, head.view(), (*this)(number), tail);
+    }
+
     // The text of `number`, valid until the next reset() or the next number beyond those kept.
     std::string_view operator()(int number) {
         const auto index = static_cast<std::size_t>(number) - 1;

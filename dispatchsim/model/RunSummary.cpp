@@ -191,6 +191,10 @@ void WholeRun::SetOrders(std::vector<PlacedOrder> schedule) {
     state->simulation->SetSchedule(std::move(schedule));
 }
 
+bool WholeRun::SetLogCoding(FleetRun::LogCode code) {
+    return state->run.setLogCoding(std::move(code));
+}
+
 RunFigures WholeRun::Run(const RunStreams& streams) {
     FleetRun& run = state->run;
     Simulation& simulation = *state->simulation;

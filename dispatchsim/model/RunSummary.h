@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CellColumns.h"
+#include "model/FleetRun.h"
 #include "model/MinuteStatistics.h"
 #include "model/PlacedOrder.h"
 
@@ -104,6 +105,9 @@ public:
     // The orders of a file, by minute, and with settings.ordersPerHour the generated orders of
     // settings.seed (std::invalid_argument when they cannot be drawn: fewer than two points).
     void SetOrders(std::vector<PlacedOrder> schedule);
+    // The log's lines in the coding of the file they go to (FleetRun::setLogCoding): false, with
+    // the lines left in UTF-8, when `code` cannot code them.
+    bool SetLogCoding(FleetRun::LogCode code);
     // Runs settings.minutes minutes; the figures of the run at its end.
     RunFigures Run(const RunStreams& streams = {});
 

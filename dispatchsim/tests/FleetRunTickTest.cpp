@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -209,6 +212,85 @@ TEST(FleetRunTick, ARunWithoutItsLogTextRunsAsTheOneWithIt) {
         EXPECT_EQ(logged.GetAvtos()[k].GetState(), silent.GetAvtos()[k].GetState());
         EXPECT_EQ(logged.GetAvtos()[k].GetTimeLeft(), silent.GetAvtos()[k].GetTimeLeft());
         EXPECT_EQ(logged.GetAvtos()[k].GetQueue(), silent.GetAvtos()[k].GetQueue());
+    }
+}
+
+// A coding for the tests: every byte beyond ASCII becomes '#', character by character as a code
+// page codes; with `lacking`, a text that holds it cannot be coded.
+FleetRun::LogCode HashCoding(std::string lacking = {}, bool digitsChanged = false) {
+    return [=](std::string_view utf8) -> std::optional<std::string> {
+        if (!lacking.empty() && utf8.find(lacking) != std::string_view::npos)
+            return std::nullopt;
+        std::string coded;
+        for (const char c : utf8) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                    coded += '#';
+            } else {
+                coded += digitsChanged && c == '0' ? 'O' : c;
+            }
+        }
+        return coded;
+    };
+}
+
+// Runs both fleets alike for 40 minutes, the confirmations stamped with the clock's captions as
+// the simulation stamps them, and compares each line of `coded` with `code` of the UTF-8 line.
+void ExpectTheLinesCoded(FleetRun& utf8, FleetRun& coded, const FleetRun::LogCode& code) {
+    std::string hour = "00";
+    std::string minute = "00";
+    std::size_t lines = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        SCOPED_TRACE(tick);
+        for (int k = 0; k < (tick % 7 == 0 ? 5 : 1); ++k) {
+            const int from = 1 + (tick + k) % 6;
+            const int to = 1 + (tick + 2 * k + 1) % 6;
+            const ConfirmOutcome a = utf8.confirm(from, to, hour, minute);
+            const ConfirmOutcome b = coded.confirm(from, to, hour, minute);
+            EXPECT_EQ(a.car, b.car);
+            EXPECT_EQ(code(a.logLine), b.logLine);
+        }
+        const TickReport a = utf8.tick();
+        const TickReport b = coded.tick();
+        ASSERT_EQ(a.log.size(), b.log.size());
+        for (std::size_t line = 0; line < a.log.size(); ++line)
+            EXPECT_EQ(code(a.log[line]), b.log[line]);
+        lines += a.log.size();
+        EXPECT_EQ(a.LbH, b.LbH);
+        EXPECT_EQ(a.LbM, b.LbM);
+        hour = a.LbH;
+        minute = a.LbM;
+    }
+    EXPECT_GT(lines, 40u);
+}
+
+TEST(FleetRunTick, ALogKeptInAFilesCodingIsEachLineOfTheUtf8LogInThatCoding) {
+    FleetRun utf8;
+    FleetRun coded;
+    ASSERT_TRUE(coded.setLogCoding(HashCoding()));
+    Build(utf8, Uniform(6, 3), 3);
+    Build(coded, Uniform(6, 3), 3);
+    ExpectTheLinesCoded(utf8, coded, HashCoding());
+}
+
+TEST(FleetRunTick, ACodingThatCannotCodeEveryPieceOfALineLeavesTheLogInUtf8) {
+    const struct {
+        const char* what;
+        FleetRun::LogCode code;
+    } cases[] = {
+        {"a phrase's character", HashCoding("№")},
+        {"a caption's", HashCoding("хв.")},
+        {"a changed digit", HashCoding({}, true)},
+    };
+    const auto same = [](std::string_view text) { return std::optional<std::string>(text); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FleetRun utf8;
+        FleetRun coded;
+        EXPECT_FALSE(coded.setLogCoding(c.code));
+        Build(utf8, Uniform(6, 3), 3);
+        Build(coded, Uniform(6, 3), 3);
+        ExpectTheLinesCoded(utf8, coded, same);
     }
 }
 
