@@ -24,17 +24,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -118,38 +122,53 @@ void BM_ReadCityFile(benchmark::State& state) {
 
 // The fastest JSON parser Debian carries on the same file, alone: simdjson's On-Demand front end
 // loads the file and visits every value, a string's text unescaped, a number's token, and keeps
-// nothing. What the program's reading is measured against.
-void BM_ParseWithSimdjson(benchmark::State& state) {
-    simdjson::ondemand::parser parser;
+// nothing. What the program's reading is measured against, with a parser made for each reading
+// (as a program reading one file makes it: its buffers, about three times the file, are new
+// memory) and with one parser kept from reading to reading.
+std::size_t ParseWithSimdjson(simdjson::ondemand::parser& parser, const std::string& path) {
+    simdjson::padded_string json;
+    std::size_t seen = 0;
+    if (simdjson::padded_string::load(path).get(json)) {
+        return 0;
+    }
+    simdjson::ondemand::document document;
+    if (parser.iterate(json).get(document)) {
+        return 0;
+    }
+    for (auto field : document.get_object()) {
+        std::string_view key = field.unescaped_key();
+        simdjson::ondemand::value value = field.value();
+        if (key != "distances") {
+            seen += value.raw_json_token().size();
+            continue;
+        }
+        for (auto row : value.get_array()) {
+            for (auto cell : row.get_array()) {
+                simdjson::ondemand::value v = cell.value();
+                if (v.type() == simdjson::ondemand::json_type::string)
+                    seen += std::string_view(v.get_string()).size();
+                else
+                    seen += v.raw_json_token().size();
+            }
+        }
+    }
+    return seen;
+}
+
+void BM_ParseWithSimdjson(benchmark::State& state, bool keepParser) {
     const std::string path = g_path.toStdString();
+    simdjson::ondemand::parser kept;
     for (auto _ : state) {
-        simdjson::padded_string json;
         std::size_t seen = 0;
-        if (simdjson::padded_string::load(path).get(json)) {
-            state.SkipWithError("simdjson could not load the file");
-            return;
+        if (!keepParser) {
+            simdjson::ondemand::parser parser;
+            seen = ParseWithSimdjson(parser, path);
+        } else {
+            seen = ParseWithSimdjson(kept, path);
         }
-        simdjson::ondemand::document document;
-        if (parser.iterate(json).get(document)) {
-            state.SkipWithError("simdjson refused the file");
+        if (seen == 0) {
+            state.SkipWithError("simdjson could not read the file");
             return;
-        }
-        for (auto field : document.get_object()) {
-            std::string_view key = field.unescaped_key();
-            simdjson::ondemand::value value = field.value();
-            if (key != "distances") {
-                seen += value.raw_json_token().size();
-                continue;
-            }
-            for (auto row : value.get_array()) {
-                for (auto cell : row.get_array()) {
-                    simdjson::ondemand::value v = cell.value();
-                    if (v.type() == simdjson::ondemand::json_type::string)
-                        seen += std::string_view(v.get_string()).size();
-                    else
-                        seen += v.raw_json_token().size();
-                }
-            }
         }
         benchmark::DoNotOptimize(seen);
     }
@@ -197,9 +216,56 @@ void BM_SaveCity(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(QFileInfo(g_path).size()) / 1e6;
 }
 
+// A reading in a process of its own, the first of that process, as `dispatchsim --run` and an
+// opening in a new window read a city: every buffer is new memory, paid for in page faults. The
+// child reads once (ReadOnce) and says how long the reading took, in nanoseconds.
+constexpr char kReadOnce[] = "--read-once";
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+int ReadOnce(const char* what, const char* path) {
+    const long faultsBefore = MinorFaults();
+    const auto started = std::chrono::steady_clock::now();
+    std::size_t seen = 0;
+    if (std::string_view(what) == "program") {
+        seen = std::size_t(dispatchsim::ReadCityFile(QString::fromUtf8(path)).Side());
+    } else {
+        simdjson::ondemand::parser parser;
+        seen = ParseWithSimdjson(parser, path);
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    std::printf(
+        "%lld %zu %ld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()),
+        seen, MinorFaults() - faultsBefore);
+    return seen == 0 ? 1 : 0;
+}
+
+void BM_ReadInFreshProcess(benchmark::State& state, const char* what) {
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kReadOnce), QString::fromLatin1(what), g_path});
+        if (!child.waitForFinished() || child.exitCode() != 0) {
+            state.SkipWithError("the reading process failed");
+            return;
+        }
+        const QList<QByteArray> said = child.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(said.front().toDouble() / 1e9);
+        state.counters["page_faults"] = said.back().toDouble();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == kReadOnce) {
+        return ReadOnce(argv[2], argv[3]);
+    }
     formkit::bench::UseOffscreenUnlessChosen();
     QStandardPaths::setTestModeEnabled(true); // the recent cities of a benchmark are no user's
     QApplication application(argc, argv);
@@ -234,8 +300,19 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("BM_ReadCityFile/1000", BM_ReadCityFile)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ParseWithSimdjson/1000", BM_ParseWithSimdjson)
+    benchmark::RegisterBenchmark("BM_ParseWithSimdjson/1000/new_parser", BM_ParseWithSimdjson,
+                                 false)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ParseWithSimdjson/1000/kept_parser", BM_ParseWithSimdjson,
+                                 true)
+        ->Unit(benchmark::kMillisecond);
+    // Alternating, each its own process: the program's reading, then simdjson's parse.
+    for (const char* what : {"program", "simdjson"}) {
+        benchmark::RegisterBenchmark((std::string("BM_ReadInFreshProcess/1000/") + what).c_str(),
+                                     BM_ReadInFreshProcess, what)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("BM_ReadWithQJsonDocument/1000", BM_ReadWithQJsonDocument)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WriteCityFile/1000", BM_WriteCityFile)

@@ -14,7 +14,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,12 +58,12 @@ bool isPlainInt32(std::string_view text) {
 }
 
 // The line and column (both from 1, the column in characters) of a byte of the file.
-std::pair<int, int> lineAndColumn(const QByteArray& bytes, std::size_t offset) {
+std::pair<int, int> lineAndColumn(std::string_view bytes, std::size_t offset) {
     int line = 1;
     int column = 1;
-    const std::size_t end = std::min<std::size_t>(offset, std::size_t(bytes.size()));
+    const std::size_t end = std::min(offset, bytes.size());
     for (std::size_t i = 0; i < end; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[qsizetype(i)]);
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte == '\n') {
             ++line;
             column = 1;
@@ -268,14 +270,14 @@ private:
 
 // A whole number's text as the event reader gives it (std::to_string of its value): digits with
 // no leading zero, an optional minus, never "-0", within 64 bits.
-bool isPlainInteger(std::string_view token) {
+[[gnu::always_inline]] inline bool isPlainInteger(std::string_view token) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    // Most cells: one or two digits.
-    if (token.size() == 1) {
-        return digit(token[0]);
-    }
-    if (token.size() == 2 && token[0] != '0' && token[0] != '-') {
-        return digit(token[0]) && digit(token[1]);
+    // Most cells: one or two digits, at random, so the two lengths share one test without a branch
+    // on which (the branch was mispredicted for every other cell, a quarter of the reading).
+    if (token.size() - 1 <= 1 && token[0] != '-') {
+        const char first = token[0];
+        const char last = token[token.size() - 1];
+        return digit(first) & digit(last) & !((token.size() == 2) & (first == '0'));
     }
     const std::string_view digits = token.starts_with('-') ? token.substr(1) : token;
     if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && digits.size() > 1) ||
@@ -286,7 +288,7 @@ bool isPlainInteger(std::string_view token) {
 }
 
 // A scalar's token without the spaces after it.
-std::string_view tokenOf(simdjson::ondemand::value& value) {
+[[gnu::always_inline]] inline std::string_view tokenOf(simdjson::ondemand::value& value) {
     std::string_view token = value.raw_json_token();
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
                               token.back() == '\r')) {
@@ -296,13 +298,27 @@ std::string_view tokenOf(simdjson::ondemand::value& value) {
 }
 
 // The text of a value that must be a string or a whole number; false for anything else.
-bool textOf(simdjson::ondemand::value& value, std::string_view& text, bool& isNumber) {
+[[gnu::always_inline]] inline bool textOf(simdjson::ondemand::value& value, std::string_view& text,
+                                          bool& isNumber) {
     simdjson::ondemand::json_type type;
     if (value.type().get(type)) {
         return false;
     }
     if (type == simdjson::ondemand::json_type::string) {
         isNumber = false;
+        // A string without an escape is its own text, between its quotes in the file.
+        const std::string_view token = tokenOf(value);
+        if (token.size() >= 2 && token.back() == '"') {
+            const std::string_view inner = token.substr(1, token.size() - 2);
+            // Most cells hold a byte or two: looked at without a call or a loop.
+            const bool escaped = inner.size() - 1 <= 1
+                                     ? (inner[0] == '\\') | (inner[inner.size() - 1] == '\\')
+                                     : inner.find('\\') != std::string_view::npos;
+            if (!escaped) {
+                text = inner;
+                return true;
+            }
+        }
         return !value.get_string().get(text);
     }
     if (type == simdjson::ondemand::json_type::number) {
@@ -321,10 +337,11 @@ QString shownText(std::string_view text) {
 // values, the same texts. Anything the reader would refuse, or would give another text for (a
 // number that is not whole, a "-0", a value of another kind where a text belongs), leaves the file
 // to the event reader, which says why: false, and `reader` and `city` are then to be filled anew.
-bool readQuickly(const QByteArray& bytes, CityReader& reader, CityText& city) {
+bool readQuickly(simdjson::padded_string_view json, CityReader& reader, CityText& city) {
     namespace od = simdjson::ondemand;
     od::parser parser; // its buffers, some three times the file, go with the reading
-    const simdjson::padded_string json(bytes.constData(), std::size_t(bytes.size()));
+    const char* const begin = json.data();
+    const char* const end = begin + json.size();
     od::document document;
     od::object root;
     if (parser.iterate(json).get(document) || document.get_object().get(root)) {
@@ -372,6 +389,12 @@ bool readQuickly(const QByteArray& bytes, CityReader& reader, CityText& city) {
             }
             reader.distancesSeen = true;
             city.Clear();
+            // A file written by this program gives its point count first: room for that table.
+            if (reader.points) {
+                if (const std::optional<int> n = CityPointCount(*reader.points)) {
+                    city.Reserve((std::size_t(*n) + 1) * (std::size_t(*n) + 1), 0);
+                }
+            }
             for (auto rowValue : rows) {
                 od::array row;
                 if (rowValue.get_array().get(row)) {
@@ -382,7 +405,11 @@ bool readQuickly(const QByteArray& bytes, CityReader& reader, CityText& city) {
                     if (cellValue.get(cell) || !textOf(cell, text, isNumber)) {
                         return false;
                     }
-                    city.AppendCell(text);
+                    // A number's text and a string's without an escape stand in the padded file.
+                    if (text.data() >= begin && text.data() < end)
+                        city.AppendPaddedCell(text);
+                    else
+                        city.AppendCell(text);
                 }
                 city.EndColumn();
             }
@@ -394,7 +421,28 @@ bool readQuickly(const QByteArray& bytes, CityReader& reader, CityText& city) {
     return document.current_location().get(at) == simdjson::OUT_OF_BOUNDS;
 }
 
-QByteArray readWhole(const QString& path) {
+// A file's bytes, read once into storage that simdjson can parse in place: zeroed bytes beyond
+// the text, as many as it reads past a text's end.
+struct FileBytes {
+    std::unique_ptr<char[]> storage;
+    std::size_t size = 0;
+    std::size_t room = 0; // bytes of storage before its padding
+
+    std::string_view text() const { return {storage.get(), size}; }
+    // Room for `bytes` of text, the text so far kept.
+    void reserve(std::size_t bytes) {
+        std::unique_ptr<char[]> larger(new char[bytes + simdjson::SIMDJSON_PADDING]);
+        std::memcpy(larger.get(), storage.get(), size);
+        storage = std::move(larger);
+        room = bytes;
+    }
+    simdjson::padded_string_view padded() {
+        std::memset(storage.get() + size, 0, room - size + simdjson::SIMDJSON_PADDING);
+        return simdjson::padded_string_view(storage.get(), size, room + simdjson::SIMDJSON_PADDING);
+    }
+};
+
+FileBytes readWhole(const QString& path) {
     InputFile file(path);
     if (!file.IsOpen()) {
         refuse(path, file.Refusal());
@@ -403,47 +451,45 @@ QByteArray readWhole(const QString& path) {
         refuse(path, QStringLiteral("файл більший за 64 МБ"));
     }
     // At most one byte beyond the limit: a file that grew meanwhile is refused all the same.
-    QByteArray bytes(qsizetype(std::min<std::int64_t>(file.Size(), kMaxCityFileBytes) + 1),
-                     Qt::Uninitialized);
-    qsizetype size = 0;
+    FileBytes bytes;
+    bytes.reserve(std::size_t(std::min<std::int64_t>(file.Size(), kMaxCityFileBytes) + 1));
     for (;;) {
-        if (size == bytes.size()) {
-            if (size > kMaxCityFileBytes) {
+        if (bytes.size == bytes.room) {
+            if (bytes.size > std::size_t(kMaxCityFileBytes)) {
                 refuse(path, QStringLiteral("файл більший за 64 МБ"));
             }
-            bytes.resize(std::min<qsizetype>(2 * size, kMaxCityFileBytes + 1));
+            bytes.reserve(std::min<std::size_t>(2 * bytes.size, kMaxCityFileBytes + 1));
         }
-        const std::int64_t got = file.Read(bytes.data() + size, bytes.size() - size);
+        const std::int64_t got =
+            file.Read(bytes.storage.get() + bytes.size, std::int64_t(bytes.room - bytes.size));
         if (got < 0) {
             refuse(path, file.Refusal());
         }
         if (got == 0) {
             break;
         }
-        size += qsizetype(got);
+        bytes.size += std::size_t(got);
     }
-    if (size > kMaxCityFileBytes) {
+    if (bytes.size > std::size_t(kMaxCityFileBytes)) {
         refuse(path, QStringLiteral("файл більший за 64 МБ"));
     }
-    bytes.truncate(size);
     return bytes;
 }
 
-void checkEncoding(const QString& path, const QByteArray& bytes) {
-    if (bytes.isEmpty()) {
+void checkEncoding(const QString& path, std::string_view bytes) {
+    if (bytes.empty()) {
         refuse(path, QStringLiteral("файл порожній"));
     }
     // UTF-32 LE begins as UTF-16 LE does: the longer mark first.
-    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
-        bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) {
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
         refuse(path, QStringLiteral("текст у кодуванні UTF-32, а має бути в UTF-8"));
     }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         refuse(path, QStringLiteral("текст у кодуванні UTF-16, а має бути в UTF-8"));
     }
     // The whole text at once: a character is never cut, wherever it stands.
-    if (FirstNonUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))) !=
-        std::string_view::npos) {
+    if (FirstNonUtf8(bytes) != std::string_view::npos) {
         refuse(path, QStringLiteral("текст не в кодуванні UTF-8"));
     }
 }
@@ -479,19 +525,21 @@ QString pointCountFault(const QString& pointsText) {
 } // namespace
 
 CityText ReadCityFile(const QString& path) {
-    const QByteArray bytes = readWhole(path);
-    checkEncoding(path, bytes);
+    FileBytes file = readWhole(path);
+    const std::string_view bytes = file.text();
 
     CityText city;
-    city.Reserve(std::size_t(bytes.size() / 2), std::size_t(bytes.size() / 2));
-    // A well-formed file is read by simdjson; any other goes through the event reader, which
-    // tells what is wrong with it.
+    // No text is longer than the file; only the room the texts take is ever touched.
+    city.Reserve(0, bytes.size());
+    // A well-formed file is read by simdjson, which takes only UTF-8; any other is checked for its
+    // coding and goes through the event reader, which tells what is wrong with it.
     CityReader quick(city);
-    const bool readAlready = readQuickly(bytes, quick, city);
+    const bool readAlready = !bytes.empty() && readQuickly(file.padded(), quick, city);
     CityReader slow(city);
     if (!readAlready) {
+        checkEncoding(path, bytes);
         city.Clear();
-        Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &slow);
+        Json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &slow);
     }
     const CityReader& reader = readAlready ? quick : slow;
     if (reader.syntaxError) {

@@ -5,12 +5,28 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dispatchsim {
+
+// An allocator whose new elements are left as they come, so that a vector given room by resize()
+// writes nothing there: the texts' room is the whole file's size, and only what is written is
+// touched (a fresh page costs about 1.3 µs on these machines).
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 // The four settings as their fields hold them, as text: what a start is checked on and what a
 // city file keeps.
@@ -45,7 +61,27 @@ public:
     // the cells of column 2, ... Side() is the number of columns ended.
     void Clear();
     void Reserve(std::size_t cells, std::size_t bytes);
-    void AppendCell(std::string_view utf8Text);
+    void AppendCell(std::string_view utf8Text) {
+        if (textEnd + utf8Text.size() > bytes.size()) {
+            makeRoom(utf8Text.size());
+        }
+        std::memcpy(bytes.data() + textEnd, utf8Text.data(), utf8Text.size());
+        textEnd += utf8Text.size();
+        cellEnds.push_back(static_cast<std::uint32_t>(textEnd));
+    }
+    // The same for a text that can be read kPadding bytes on from its start, wherever it ends (a
+    // token of a padded file): a short text is copied in one move of that fixed size. A reader's
+    // million cells of a byte or two each took a third of its time in copies of their length.
+    static constexpr std::size_t kPadding = 16;
+    [[gnu::always_inline]] void AppendPaddedCell(std::string_view utf8Text) {
+        if (textEnd + kPadding > bytes.size() || utf8Text.size() > kPadding) {
+            AppendCell(utf8Text);
+            return;
+        }
+        std::memcpy(bytes.data() + textEnd, utf8Text.data(), kPadding);
+        textEnd += utf8Text.size();
+        cellEnds.push_back(static_cast<std::uint32_t>(textEnd));
+    }
     void EndColumn();
     // The number of cells in each column ended so far, for a check of the table's shape.
     int CellsInColumn(int column) const;
@@ -55,10 +91,13 @@ public:
     bool operator==(const CityText& other) const;
 
 private:
+    void makeRoom(std::size_t more);
+
     int side = 0;
-    std::string bytes;
-    std::vector<std::uint32_t> cellEnds;   // the end of each cell's text in `bytes`
-    std::vector<std::uint32_t> columnEnds; // the end of each column in `cellEnds`
+    std::vector<char, UninitializedAllocator<char>> bytes; // the texts, then room for more
+    std::size_t textEnd = 0;                               // the end of the texts in `bytes`
+    std::vector<std::uint32_t> cellEnds;                   // the end of each cell's text in `bytes`
+    std::vector<std::uint32_t> columnEnds;                 // the end of each column in `cellEnds`
 };
 
 } // namespace dispatchsim

@@ -35,6 +35,34 @@ CityText MakeCity(CityFields fields, const std::vector<std::vector<std::string>>
     return city;
 }
 
+// A column read whole or in part, from before its first row to beyond its last, and columns outside
+// the table: each text is the cell's, or empty where no cell stands.
+TEST(CityText, AColumnIsReadAsItsCellsWithEmptyTextsWhereNoCellStands) {
+    CityText city = MakeCity({}, {{"0", "14", "Київ"}, {"5", ""}, {"7", "4", "0"}});
+    const struct {
+        int column;
+        int firstRow;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {1, 1, {"0", "14", "Київ"}},
+        {1, 0, {"", "0", "14", "Київ", ""}},
+        {1, -2, {"", "", "", "0"}},
+        {1, 3, {"Київ", "", ""}},
+        {2, 1, {"5", "", ""}}, // a column shorter than the others, as a file being read has
+        {3, 2, {"4", "0"}},
+        {3, 4, {"", ""}},
+        {0, 1, {"", "", ""}},
+        {4, 1, {"", ""}},
+        {2, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " from row " << c.firstRow);
+        std::vector<std::string_view> texts(c.texts.size(), "stale");
+        city.ReadColumn(c.column, c.firstRow, texts);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end()), c.texts);
+    }
+}
+
 class CityFileTest : public ::testing::Test {
 protected:
     QString PathOf(const char* name) const { return QDir(folder.path()).filePath(name); }
