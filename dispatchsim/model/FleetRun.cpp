@@ -200,6 +200,11 @@ bool FleetRun::setLogCoding(LogCode code) {
     return true;
 }
 
+void FleetRun::composeCodedLine(std::string& line, const LineHead& stamp, int car,
+                                const char* phrase) {
+    carNumbers.composeLine(line, stamp, car, coded(phrase));
+}
+
 std::string_view FleetRun::coded(std::string_view phrase) const {
     const auto* found = std::find(std::begin(kPhrases), std::end(kPhrases), phrase.data());
     return codedLog->phrases[static_cast<std::size_t>(found - std::begin(kPhrases))];
@@ -356,6 +361,7 @@ void FleetRun::startLeg(const LegCalendar::Leg& leg, std::int64_t minutes) {
     carsShown = false;
 }
 
+template <bool Coded>
 void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
                       std::vector<std::string>& log, std::size_t& lines) {
     const int k = leg.car;
@@ -365,10 +371,10 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
             return;
         if (lines == log.size())
             log.emplace_back();
-        if (!codedLog)
-            carNumbers.composeLine(log[lines++], stamp, k + 1, said);
+        if constexpr (Coded)
+            composeCodedLine(log[lines++], stamp, k + 1, said);
         else
-            carNumbers.composeLine(log[lines++], stamp, k + 1, coded(said));
+            carNumbers.composeLine(log[lines++], stamp, k + 1, said);
     };
     if (leg.state == kToPickup) {
         LegCalendar::Leg toDestination = leg;
@@ -427,8 +433,13 @@ void FleetRun::tick(TickReport& report) {
         ++minutesRun;
         carsShown = false;
         calendar.startMinute(minutesRun);
-        for (LegCalendar::Leg leg; calendar.takeNext(leg);)
-            endLeg(leg, stamp, report.log, lines);
+        if (codedLog) {
+            for (LegCalendar::Leg leg; calendar.takeNext(leg);)
+                endLeg<true>(leg, stamp, report.log, lines);
+        } else {
+            for (LegCalendar::Leg leg; calendar.takeNext(leg);)
+                endLeg<false>(leg, stamp, report.log, lines);
+        }
         // The orders completed in this minute leave the list at its end; nothing in the pass
         // reads the list.
         Disp->FinishOrderNumbers(completedNow);

@@ -141,12 +141,17 @@ public:
 private:
     void discard();
     // The car's State becomes leg.state, and the leg lasts `minutes` more ticks: its TimeLeft.
-    void startLeg(const LegCalendar::Leg& leg, std::int64_t minutes);
+    // Inlined where it is called: the tick's loop, grown by the coded log's choice, no longer took
+    // it in by itself, and the call cost a leg end 18 instructions (`dispatchsim_leg_end_count`).
+    [[gnu::always_inline]] inline void startLeg(const LegCalendar::Leg& leg, std::int64_t minutes);
     // The leg of the order at the head of the car's queue.
     static LegCalendar::Leg HeadLeg(int k, const Avto& car, int state);
     // The car's TimeLeft has reached 0 in this tick: it arrives at the pickup point or completes
     // its order, and says so in the log.
     // Inlined into the tick's one loop: the call's own saving of registers was a tenth of a leg.
+    // `Coded`: the line in the coding of setLogCoding; the tick chooses its loop once, so that no
+    // line asks again.
+    template <bool Coded>
     [[gnu::always_inline]] inline void endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
                                               std::vector<std::string>& log, std::size_t& lines);
     StatisticsCaptions statistics() const;
@@ -184,5 +189,8 @@ private:
     std::optional<CodedLog> codedLog;
     // The phrase's coded text; only while codedLog is set.
     std::string_view coded(std::string_view phrase) const;
+    // A leg end's line in the coded log: out of the tick's loop, which it would make too large
+    // for the leg's start to be inlined there (a leg end cost 22 instructions more).
+    void composeCodedLine(std::string& line, const LineHead& stamp, int car, const char* phrase);
     RunRecord record;
 };
