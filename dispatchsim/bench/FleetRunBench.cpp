@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <span>
 #include <string>
@@ -106,6 +108,105 @@ void BM_Tick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(
     benchmark::kMicrosecond);
+
+// Args: cars. The floor under BM_Tick at that size: the memory a tick's leg ends touch, touched
+// in the same random order and doing nothing else. BusyFleet's run gives the number of leg ends a
+// tick and their lines' length; each leg end then reads its leg from the minute's list (in
+// order), changes a word of its car, of the head of the car's queue (ten orders a car), of its
+// order's entry in the list and the list's index of it, and of the car's count of orders, adds a
+// leg to one of the fifteen minutes ahead, and writes its line into a line kept from tick to
+// tick. The minute's legs are also read and written twice more, as their sort moves them, and
+// each completed order moves four entries of the list and of its index, as the list's compaction
+// (at a quarter of it gone) moves each entry once for every quarter of the list completed. The
+// places are drawn beforehand, so only the memory is measured.
+void BM_TickMemoryFloor(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    BusyFleet fleet(cars);
+    for (int warmUp = 0; warmUp < 50; ++warmUp) {
+        fleet.run.tick();
+        fleet.TopUp();
+    }
+    TickReport report;
+    std::size_t legEnds = 0;
+    std::size_t lineBytes = 0;
+    constexpr int kTicks = 20;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        fleet.run.tick(report);
+        legEnds += report.log.size();
+        for (const std::string& line : report.log)
+            lineBytes += line.size();
+        fleet.TopUp();
+    }
+    const std::size_t perTick = legEnds / kTicks;
+    const auto donePerTick = static_cast<std::size_t>(fleet.run.GetDoneZ()) / (kTicks + 50);
+    const std::size_t lineLength = lineBytes / legEnds;
+
+    const auto carCount = static_cast<std::size_t>(cars);
+    const std::size_t orders = 10 * carCount;
+    struct OrderEntry { // the dispatcher's entry of a listed order
+        int words[6];
+    };
+    std::vector<Avto> avtos(carCount);
+    std::vector<std::int64_t> queues(orders);          // a car's queued orders: number and km
+    std::vector<OrderEntry> entries(orders);           // the list of orders
+    std::vector<int> index(orders);                    // the list's index by number
+    std::vector<std::int64_t> carOrders(2 * carCount); // each car's count and newest order
+    std::vector<LegCalendar::Leg> minute(perTick);
+    std::vector<LegCalendar::Leg> sorted(perTick);
+    std::vector<std::vector<LegCalendar::Leg>> ahead(15);
+    for (auto& later : ahead)
+        later.reserve(perTick);
+    std::vector<std::string> lines(perTick, std::string(lineLength, 'x'));
+    const std::string text(lineLength, 'y');
+
+    std::mt19937 random(5);
+    struct Places {
+        std::uint32_t car;
+        std::uint32_t order;
+        std::uint32_t later;
+    };
+    std::vector<Places> places(perTick * 64);
+    for (Places& place : places)
+        place = {static_cast<std::uint32_t>(random() % carCount),
+                 static_cast<std::uint32_t>(random() % orders),
+                 static_cast<std::uint32_t>(random() % ahead.size())};
+    std::size_t next = 0;
+    std::size_t compacted = 0;
+    for (auto _ : state) {
+        for (auto& later : ahead)
+            later.clear();
+        for (std::size_t leg = 0; leg < perTick; ++leg) {
+            const Places& place = places[next++ % places.size()];
+            const LegCalendar::Leg taken = minute[leg];
+            Avto& car = avtos[place.car];
+            car.SetTimeLeft(car.GetTimeLeft() + taken.km);
+            queues[place.car * 10] += 1;
+            entries[place.order].words[5] += 1;
+            index[place.order] += 1;
+            carOrders[2 * place.car] += 1;
+            ahead[place.later].push_back(taken);
+            std::memcpy(lines[leg].data(), text.data(), lineLength);
+        }
+        std::memcpy(sorted.data(), minute.data(), perTick * sizeof(LegCalendar::Leg));
+        std::memcpy(minute.data(), sorted.data(), perTick * sizeof(LegCalendar::Leg));
+        const std::size_t moved = 4 * donePerTick;
+        const std::size_t from = compacted % (orders - moved);
+        std::memmove(entries.data() + from, entries.data() + from + 1, moved * sizeof(OrderEntry));
+        std::memmove(index.data() + from, index.data() + from + 1, moved * sizeof(int));
+        compacted += moved;
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["leg_ends_per_tick"] = static_cast<double>(perTick);
+    state.counters["line_length"] = static_cast<double>(lineLength);
+    state.counters["done_per_tick"] = static_cast<double>(donePerTick);
+}
+BENCHMARK(BM_TickMemoryFloor)
+    ->Arg(5'000)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Arg(40'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Args: orders. That many orders queued on one car, ticked until the last is done. Every trip
 // is 1 km, so each tick completes one order and the next one's pickup leg ends at once.
