@@ -4,11 +4,32 @@
 
 namespace dispatchsim {
 
+std::size_t CityText::cellSize(std::size_t cell) const {
+    const std::uint8_t size = cellSizes[cell];
+    if (size != kLong) {
+        return size;
+    }
+    const auto found = std::lower_bound(longSizes.begin(), longSizes.end(), cell,
+                                        [](const std::pair<std::uint32_t, std::uint32_t>& entry,
+                                           std::size_t wanted) { return entry.first < wanted; });
+    return found->second;
+}
+
+std::size_t CityText::cellBegin(std::size_t cell) const {
+    std::size_t begin = blockStarts[cell / kBlock];
+    for (std::size_t before = cell / kBlock * kBlock; before < cell; ++before) {
+        begin += cellSize(before);
+    }
+    return begin;
+}
+
+std::size_t CityText::firstCellOf(int column) const {
+    return column == 1 ? 0 : columnEnds[static_cast<std::size_t>(column) - 2];
+}
+
 std::string_view CityText::Cell(int column, int row) const {
-    const std::size_t first = column == 1 ? 0 : columnEnds[static_cast<std::size_t>(column) - 2];
-    const std::size_t cell = first + static_cast<std::size_t>(row) - 1;
-    const std::size_t begin = cell == 0 ? 0 : cellEnds[cell - 1];
-    return std::string_view(bytes.data() + begin, cellEnds[cell] - begin);
+    const std::size_t cell = firstCellOf(column) + static_cast<std::size_t>(row) - 1;
+    return std::string_view(bytes.data() + cellBegin(cell), cellSize(cell));
 }
 
 void CityText::ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const {
@@ -30,15 +51,13 @@ void CityText::ReadColumn(int column, int firstRow, std::span<std::string_view> 
         return;
     }
     // One cell after another: each begins where the one before it ends.
-    const std::size_t first = column == 1 ? 0 : columnEnds[static_cast<std::size_t>(column) - 2];
-    std::size_t cell = first + static_cast<std::size_t>(from) - 1;
-    std::uint32_t begin = cell == 0 ? 0 : cellEnds[cell - 1];
+    std::size_t cell = firstCellOf(column) + static_cast<std::size_t>(from) - 1;
+    std::size_t begin = cellBegin(cell);
     const char* const text = bytes.data();
     for (std::int64_t row = from; row <= to; ++row, ++cell) {
-        const std::uint32_t end = cellEnds[cell];
-        texts[static_cast<std::size_t>(row - firstRow)] =
-            std::string_view(text + begin, end - begin);
-        begin = end;
+        const std::size_t size = cellSize(cell);
+        texts[static_cast<std::size_t>(row - firstRow)] = std::string_view(text + begin, size);
+        begin += size;
     }
 }
 
@@ -54,8 +73,9 @@ bool CityText::AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int l
         if (lastRow > CellsInColumn(c)) {
             return true;
         }
+        const std::size_t first = firstCellOf(c);
         for (int r = firstRow; r <= lastRow; ++r) {
-            if (Cell(c, r).empty()) {
+            if (cellSizes[first + static_cast<std::size_t>(r) - 1] == 0) {
                 return true;
             }
         }
@@ -66,12 +86,14 @@ bool CityText::AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int l
 void CityText::Clear() {
     side = 0;
     textEnd = 0; // the room in `bytes` kept
-    cellEnds.clear();
+    cellSizes.clear();
+    blockStarts.clear();
+    longSizes.clear();
     columnEnds.clear();
 }
 
 void CityText::Reserve(std::size_t cells, std::size_t textBytes) {
-    cellEnds.reserve(cells);
+    cellSizes.reserve(cells);
     if (bytes.size() < textBytes + kPadding) {
         bytes.resize(textBytes + kPadding);
     }
@@ -82,7 +104,7 @@ void CityText::makeRoom(std::size_t more) {
 }
 
 void CityText::EndColumn() {
-    columnEnds.push_back(static_cast<std::uint32_t>(cellEnds.size()));
+    columnEnds.push_back(static_cast<std::uint32_t>(cellSizes.size()));
     ++side;
 }
 
@@ -94,14 +116,15 @@ int CityText::CellsInColumn(int column) const {
 
 int CityText::CellsInOpenColumn() const {
     const std::uint32_t first = columnEnds.empty() ? 0 : columnEnds.back();
-    return static_cast<int>(cellEnds.size() - first);
+    return static_cast<int>(cellSizes.size() - first);
 }
 
 bool CityText::operator==(const CityText& other) const {
     return fields == other.fields && side == other.side &&
            std::string_view(bytes.data(), textEnd) ==
                std::string_view(other.bytes.data(), other.textEnd) &&
-           cellEnds == other.cellEnds && columnEnds == other.columnEnds;
+           cellSizes == other.cellSizes && longSizes == other.longSizes &&
+           columnEnds == other.columnEnds;
 }
 
 } // namespace dispatchsim

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -66,8 +67,7 @@ public:
             makeRoom(utf8Text.size());
         }
         std::memcpy(bytes.data() + textEnd, utf8Text.data(), utf8Text.size());
-        textEnd += utf8Text.size();
-        cellEnds.push_back(static_cast<std::uint32_t>(textEnd));
+        endCell(utf8Text.size());
     }
     // The same for a text that can be read kPadding bytes on from its start, wherever it ends (a
     // token of a padded file): a short text is copied in one move of that fixed size. A reader's
@@ -79,8 +79,7 @@ public:
             return;
         }
         std::memcpy(bytes.data() + textEnd, utf8Text.data(), kPadding);
-        textEnd += utf8Text.size();
-        cellEnds.push_back(static_cast<std::uint32_t>(textEnd));
+        endCell(utf8Text.size());
     }
     void EndColumn();
     // The number of cells in each column ended so far, for a check of the table's shape.
@@ -91,13 +90,36 @@ public:
     bool operator==(const CityText& other) const;
 
 private:
+    // A cell's size takes a byte; a size of kLong or more is kept in longSizes as well. Every
+    // kBlock-th cell's start is kept, so that a cell is found from the start of its block: a
+    // million cells cost 1.06 MB besides their texts, where a 4-byte end each cost 4 MB (a
+    // reading in a process of its own paid about 1.3 µs for each of those pages).
+    static constexpr std::uint8_t kLong = 255;
+    static constexpr std::size_t kBlock = 64;
+
+    [[gnu::always_inline]] void endCell(std::size_t size) {
+        if (cellSizes.size() % kBlock == 0) {
+            blockStarts.push_back(static_cast<std::uint32_t>(textEnd));
+        }
+        if (size >= kLong) {
+            longSizes.emplace_back(static_cast<std::uint32_t>(cellSizes.size()),
+                                   static_cast<std::uint32_t>(size));
+        }
+        cellSizes.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(size, kLong)));
+        textEnd += size;
+    }
     void makeRoom(std::size_t more);
+    std::size_t cellSize(std::size_t cell) const;
+    std::size_t cellBegin(std::size_t cell) const;
+    std::size_t firstCellOf(int column) const;
 
     int side = 0;
     std::vector<char, UninitializedAllocator<char>> bytes; // the texts, then room for more
     std::size_t textEnd = 0;                               // the end of the texts in `bytes`
-    std::vector<std::uint32_t> cellEnds;                   // the end of each cell's text in `bytes`
-    std::vector<std::uint32_t> columnEnds;                 // the end of each column in `cellEnds`
+    std::vector<std::uint8_t> cellSizes;
+    std::vector<std::uint32_t> blockStarts;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> longSizes; // (cell, size), by cell
+    std::vector<std::uint32_t> columnEnds; // the end of each column's cells, counted in cells
 };
 
 } // namespace dispatchsim

@@ -63,6 +63,31 @@ TEST(CityText, AColumnIsReadAsItsCellsWithEmptyTextsWhereNoCellStands) {
     }
 }
 
+// Cells of every size a size byte tells apart (none, short, 254, 255 and longer) on both sides of
+// the blocks' starts, read one by one and a column at a time.
+TEST(CityText, EveryCellIsReadBackWhateverItsSizeAndPlace) {
+    std::vector<std::vector<std::string>> columns(3);
+    for (int k = 0; k < 200; ++k) {
+        const std::size_t sizes[] = {0, 1, 2, 254, 255, 256, 300, 7};
+        const std::size_t size = sizes[static_cast<std::size_t>(k * 7 + k / 3) % 8];
+        columns[static_cast<std::size_t>(k % 3)].push_back(
+            std::string(size, static_cast<char>('a' + k % 26)));
+    }
+    const CityText city = MakeCity({}, columns);
+    for (int c = 1; c <= 3; ++c) {
+        const auto& column = columns[static_cast<std::size_t>(c - 1)];
+        std::vector<std::string_view> texts(column.size());
+        city.ReadColumn(c, 1, texts);
+        for (std::size_t r = 0; r < column.size(); ++r) {
+            SCOPED_TRACE(testing::Message() << "column " << c << ", row " << r + 1);
+            EXPECT_EQ(city.Cell(c, static_cast<int>(r) + 1), column[r]);
+            EXPECT_EQ(texts[r], column[r]);
+        }
+    }
+    EXPECT_TRUE(city.AnyCellEmpty(1, 1, 3, 60));
+    EXPECT_FALSE(city.AnyCellEmpty(2, 2, 2, 2)); // 256 bytes
+}
+
 class CityFileTest : public ::testing::Test {
 protected:
     QString PathOf(const char* name) const { return QDir(folder.path()).filePath(name); }
