@@ -432,7 +432,9 @@ struct FileBytes {
     // Room for `bytes` of text, the text so far kept.
     void reserve(std::size_t bytes) {
         std::unique_ptr<char[]> larger(new char[bytes + simdjson::SIMDJSON_PADDING]);
-        std::memcpy(larger.get(), storage.get(), size);
+        if (size > 0) {
+            std::memcpy(larger.get(), storage.get(), size);
+        }
         storage = std::move(larger);
         room = bytes;
     }

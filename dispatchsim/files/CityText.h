@@ -66,7 +66,9 @@ public:
         if (textEnd + utf8Text.size() > bytes.size()) {
             makeRoom(utf8Text.size());
         }
-        std::memcpy(bytes.data() + textEnd, utf8Text.data(), utf8Text.size());
+        if (!utf8Text.empty()) { // no room may be there yet for an empty text
+            std::memcpy(bytes.data() + textEnd, utf8Text.data(), utf8Text.size());
+        }
         endCell(utf8Text.size());
     }
     // The same for a text that can be read kPadding bytes on from its start, wherever it ends (a
