@@ -173,6 +173,13 @@ TEST(FleetRunTick, BookedRevenueHoldsAtTheInt64Limits) {
 
 // A run whose log nobody keeps (the command line without --log) puts no line together; its
 // cars, counters, statistics and record are those of the run that logs.
+// The orders of a test's minute: five every seventh minute and one otherwise, so that some go to
+// free cars and the rest wait in the queues of busy ones.
+template <class Confirm> void OrdersOfMinute(int minute, Confirm&& confirm) {
+    for (int k = 0; k < (minute % 7 == 0 ? 5 : 1); ++k)
+        confirm(1 + (minute + k) % 6, 1 + (minute + 2 * k + 1) % 6);
+}
+
 TEST(FleetRunTick, ARunWithoutItsLogTextRunsAsTheOneWithIt) {
     FleetRun logged;
     FleetRun silent;
@@ -182,10 +189,7 @@ TEST(FleetRunTick, ARunWithoutItsLogTextRunsAsTheOneWithIt) {
     std::size_t lines = 0;
     for (int minute = 0; minute < 40; ++minute) {
         SCOPED_TRACE(minute);
-        // Some orders go to free cars, the rest wait in the queues of busy ones.
-        for (int k = 0; k < (minute % 7 == 0 ? 5 : 1); ++k) {
-            const int from = 1 + (minute + k) % 6;
-            const int to = 1 + (minute + 2 * k + 1) % 6;
+        OrdersOfMinute(minute, [&](int from, int to) {
             const ConfirmOutcome a = logged.confirm(from, to, "00г.", "00хв.");
             const ConfirmOutcome b = silent.confirm(from, to, "00г.", "00хв.");
             EXPECT_EQ(a.accepted, b.accepted);
@@ -193,7 +197,7 @@ TEST(FleetRunTick, ARunWithoutItsLogTextRunsAsTheOneWithIt) {
             EXPECT_EQ(a.refusal, b.refusal);
             EXPECT_EQ(a.accepted, !a.logLine.empty());
             EXPECT_TRUE(b.logLine.empty());
-        }
+        });
         const TickReport a = logged.tick();
         const TickReport b = silent.tick();
         lines += a.log.size();
@@ -242,14 +246,12 @@ void ExpectTheLinesCoded(FleetRun& utf8, FleetRun& coded, const FleetRun::LogCod
     std::size_t lines = 0;
     for (int tick = 0; tick < 40; ++tick) {
         SCOPED_TRACE(tick);
-        for (int k = 0; k < (tick % 7 == 0 ? 5 : 1); ++k) {
-            const int from = 1 + (tick + k) % 6;
-            const int to = 1 + (tick + 2 * k + 1) % 6;
+        OrdersOfMinute(tick, [&](int from, int to) {
             const ConfirmOutcome a = utf8.confirm(from, to, hour, minute);
             const ConfirmOutcome b = coded.confirm(from, to, hour, minute);
             EXPECT_EQ(a.car, b.car);
             EXPECT_EQ(code(a.logLine), b.logLine);
-        }
+        });
         const TickReport a = utf8.tick();
         const TickReport b = coded.tick();
         ASSERT_EQ(a.log.size(), b.log.size());
