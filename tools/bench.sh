@@ -42,8 +42,9 @@ bench() {
 
 # value <json file>... -- <benchmark> <field> [unit]: the benchmark's field in each file, one a
 # line: "time" (real time, in the unit asked for) or a counter's name. The benchmark is named
-# without the suffixes Google Benchmark adds (/real_time, /iterations:N); where repetitions were
-# aggregated the median is taken. Exits 1, naming what is missing, when a file lacks it.
+# without the suffixes Google Benchmark adds (/real_time, /manual_time, /iterations:N); where
+# repetitions were aggregated the median is taken. Exits 1, naming what is missing, when a file
+# lacks it.
 value() {
   python3 - "$@" <<'PY'
 import json, re, sys
@@ -52,7 +53,7 @@ split = args.index("--")
 files, (name, field, *unit) = args[:split], args[split + 1:]
 scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 def plain(run):
-    return re.sub(r"(/(real_time|iterations:\d+|repeats:\d+|threads:\d+))+$", "", run)
+    return re.sub(r"(/(real_time|manual_time|iterations:\d+|repeats:\d+|threads:\d+))+$", "", run)
 for path in files:
     with open(path) as f:
         entries = [b for b in json.load(f)["benchmarks"]
@@ -81,7 +82,8 @@ within() { awk -v v="$1" -v max="$2" 'BEGIN {print (v <= max) ? "ok" : "OVER"}';
 atleast() { awk -v v="$1" -v min="$2" 'BEGIN {print (v >= min) ? "ok" : "UNDER"}'; }
 
 # The model: medians of the repetitions in one process.
-bench "$out/model.json" "$model" --benchmark_filter='BM_Tick/|BM_DrainOneCar/|BM_Confirm/[0-9]+/1000$' \
+bench "$out/model.json" "$model" \
+  --benchmark_filter='BM_Tick/|BM_TickMemoryFloor/20000|BM_DrainOneCar/|BM_Confirm/[0-9]+/1000$' \
   --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
 model_time() { value "$out/model.json" -- "$1" time "$2"; }
 
@@ -98,6 +100,10 @@ for cars in 5000 10000 20000 40000; do
   add_row "BM_Tick/$cars" "$t" us "$r" "$limit" "$verdict"
   previous="$t"
 done
+
+floor="$(model_time BM_TickMemoryFloor/20000 us)"
+r="$(ratio "$floor" "$(model_time BM_Tick/20000 us)")"
+add_row "BM_Tick/20000 over its floor" "$floor" us "$r" "<= 3.5x BM_TickMemoryFloor" "$(within "$r" 3.5)"
 
 a="$(model_time BM_DrainOneCar/100000 ms)"; b="$(model_time BM_DrainOneCar/200000 ms)"
 add_row BM_DrainOneCar/100000 "$a" ms - "" -
@@ -117,7 +123,13 @@ t="$(day_value time ms)"
 add_row "simulated day/10000 cars" "$t" ms - "<= 500 ms" "$(within "$t" 500)"
 add_row "peak memory, simulated day" "$(day_value peak_rss_MB)" MB - "" -
 t="$(day_value B_per_minute)"
-add_row "run record per minute" "$t" B - "<= 64 B" "$(within "$t" 64)"
+add_row "run record per minute, a day" "$t" B - "its block of 4096 rows ahead" -
+# What a minute adds to the record as the run grows: a week's rows' bytes less a day's.
+bench "$out/week.json" "$runbench" --benchmark_filter='BM_SimulatedRun/10000/10080$'
+week_value() { value "$out/week.json" -- BM_SimulatedRun/10000/10080 "$@"; }
+t="$(awk -v a="$(day_value record_rows_bytes)" -v b="$(week_value record_rows_bytes)" \
+  -v m="$(day_value rows)" -v n="$(week_value rows)" 'BEGIN {printf "%.4g", (b - a) / (n - m)}')"
+add_row "run record per added minute" "$t" B - "<= 64 B" "$(within "$t" 64)"
 t="$(day_value B_per_order)"
 add_row "run record per order" "$t" B - "<= 16 B" "$(within "$t" 16)"
 
@@ -187,6 +199,14 @@ t="$(value "$out/city.json" -- BM_SaveCity/1000 time ms)"
 add_row "save city/1000" "$t" ms - "<= 150 ms" "$(within "$t" 150)"
 size="$(value "$out/city.json" -- BM_SaveCity/1000 file_MB)"
 add_row "city file/1000" "$size" MB - "<= 6 MB" "$(within "$size" 6)"
+# The reading of that file in a process of its own, beside simdjson's walk of it.
+bench "$out/read.json" "$citybench" --benchmark_filter='BM_ReadInFreshProcess/' \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
+parse="$(value "$out/read.json" -- BM_ReadInFreshProcess/1000/simdjson time ms)"
+t="$(value "$out/read.json" -- BM_ReadInFreshProcess/1000/program time ms)"
+add_row "simdjson's walk, fresh process" "$parse" ms - "" -
+add_row "read city/1000, fresh process" "$t" ms "$(ratio "$parse" "$t")" "<= 1.2x simdjson's walk" \
+  "$(within "$(ratio "$parse" "$t")" 1.2)"
 
 # The log memo, where its benchmark is built: each benchmark in processes of its own, so that
 # its peak memory is its own.

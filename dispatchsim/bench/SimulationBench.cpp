@@ -85,9 +85,14 @@ void BM_SimulatedRun(benchmark::State& state) {
     state.counters["log_MB"] = static_cast<double>(logBytes) / 1e6;
     state.counters["done"] = run.GetDoneZ();
     // What the record holds, as allocated: a row and the index of the minute's first order (4
-    // bytes, grown in step with the rows) a minute.
-    state.counters["B_per_minute"] =
-        static_cast<double>(run.MinuteLog().Capacity() * (sizeof(MinuteStatistics) + 4)) / rows;
+    // bytes, grown in step with the rows) a minute. The rows come in blocks of 4096, so a day
+    // holds most of its block ahead; what a minute costs as a run grows is the difference of two
+    // lengths' bytes (tools/bench.sh takes a day's and a week's).
+    const auto recordBytes =
+        static_cast<double>(run.MinuteLog().Capacity() * (sizeof(MinuteStatistics) + 4));
+    state.counters["B_per_minute"] = recordBytes / rows;
+    state.counters["record_rows_bytes"] = recordBytes;
+    state.counters["rows"] = rows;
     state.counters["B_per_order"] =
         static_cast<double>(run.PlacedOrders().capacity() * sizeof(PlacedOrder)) / orders;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
