@@ -42,8 +42,8 @@ struct CityFields {
 
 // A city as the configuration window shows it, without a window: the fields' texts and the data
 // cells' texts, (Side() x Side()) of them, kept column after column in one buffer (a 1000-point
-// city's million cells cost their bytes and 4 bytes each). It serves the run's build as the grid
-// does: column c, row r is the distance from point c - 1 to point r - 1.
+// city's million cells cost their bytes and about a byte each). It serves the run's build as the
+// grid does: column c, row r is the distance from point c - 1 to point r - 1.
 class CityText final : public CellColumns {
 public:
     CityFields fields;
