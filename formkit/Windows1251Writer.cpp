@@ -38,16 +38,17 @@ template <class Text> bool Windows1251Writer::writeEncoded(Text line) {
     *end++ = '\r';
     *end++ = '\n';
     encoded_.truncate(end - encoded_.constData());
-    if (encoded_.size() >= kGathered) {
-        file_.Write(encoded_);
-        encoded_.resize(0); // its storage kept
-    }
+    handOnGathered();
     return true;
 }
 
 void Windows1251Writer::WriteEncodedLine(std::string_view bytes) {
     encoded_.append(bytes.data(), qsizetype(bytes.size()));
     encoded_.append("\r\n", 2);
+    handOnGathered();
+}
+
+void Windows1251Writer::handOnGathered() {
     if (encoded_.size() >= kGathered) {
         file_.Write(encoded_);
         encoded_.resize(0); // its storage kept

@@ -40,6 +40,7 @@ public:
 
 private:
     template <class Text> bool writeEncoded(Text line);
+    void handOnGathered(); // the lines gathered go to the file once they are a piece
 
     const Windows1251Table* table_;
     AtomicFile file_;
