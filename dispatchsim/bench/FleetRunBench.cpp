@@ -114,11 +114,11 @@ BENCHMARK(BM_Tick)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(
 // tick and their lines' length; each leg end then reads its leg from the minute's list (in
 // order), changes a word of its car, of the head of the car's queue (ten orders a car), of its
 // order's entry in the list and the list's index of it, and of the car's count of orders, adds a
-// leg to one of the fifteen minutes ahead, and writes its line into a line kept from tick to
-// tick. The minute's legs are also read and written twice more, as their sort moves them, and
-// each completed order moves four entries of the list and of its index, as the list's compaction
-// (at a quarter of it gone) moves each entry once for every quarter of the list completed. The
-// places are drawn beforehand, so only the memory is measured.
+// leg to one of the fifteen minutes ahead, and writes its line at the end of a block of lines
+// kept from tick to tick. The minute's legs are also read and written twice more, as their sort
+// moves them, and each completed order moves four entries of the list and of its index, as the
+// list's compaction (at a quarter of it gone) moves each entry once for every quarter of the list
+// completed. The places are drawn beforehand, so only the memory is measured.
 void BM_TickMemoryFloor(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     BusyFleet fleet(cars);
@@ -133,7 +133,7 @@ void BM_TickMemoryFloor(benchmark::State& state) {
     for (int tick = 0; tick < kTicks; ++tick) {
         fleet.run.tick(report);
         legEnds += report.log.size();
-        for (const std::string& line : report.log)
+        for (const std::string_view line : report.log)
             lineBytes += line.size();
         fleet.TopUp();
     }
@@ -156,7 +156,7 @@ void BM_TickMemoryFloor(benchmark::State& state) {
     std::vector<std::vector<LegCalendar::Leg>> ahead(15);
     for (auto& later : ahead)
         later.reserve(perTick);
-    std::vector<std::string> lines(perTick, std::string(lineLength, 'x'));
+    std::vector<char> lines(perTick * lineLength, 'x');
     const std::string text(lineLength, 'y');
 
     std::mt19937 random(5);
@@ -185,7 +185,7 @@ void BM_TickMemoryFloor(benchmark::State& state) {
             index[place.order] += 1;
             carOrders[2 * place.car] += 1;
             ahead[place.later].push_back(taken);
-            std::memcpy(lines[leg].data(), text.data(), lineLength);
+            std::memcpy(lines.data() + leg * lineLength, text.data(), lineLength);
         }
         std::memcpy(sorted.data(), minute.data(), perTick * sizeof(LegCalendar::Leg));
         std::memcpy(minute.data(), sorted.data(), perTick * sizeof(LegCalendar::Leg));

@@ -1,6 +1,8 @@
-// A minute's log lines (2,240: a minute of 20,000 cars) written over the lines of the minute
-// before, piece by piece (ComposeLine) against the head and number as blocks and the tail of a
-// length known at the call (NumberTexts::composeLine).
+// A minute's log lines (2,240: a minute of 20,000 cars, of two minutes in turn, so that a line's
+// length changes from one minute to the next as in a run) written over the lines of the minute
+// before, each a string of its own put together piece by piece (ComposeLine), against the lines
+// appended to one block kept from minute to minute, the head and number copied as blocks and the
+// tail of a length known at the call (NumberTexts::appendLine).
 #include "model/LineText.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +18,8 @@ constexpr int kCars = 20'000;
 constexpr char kArrived[] = " прибуло на місце призначення.";
 constexpr char kNext[] = " виконало замовлення і поїхало на нове.";
 
-std::vector<int> CarsOfMinute() {
-    std::mt19937 random(5);
+std::vector<int> CarsOfMinute(unsigned seed) {
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> car(1, kCars);
     std::vector<int> cars(kLines);
     for (int& k : cars)
@@ -26,12 +28,14 @@ std::vector<int> CarsOfMinute() {
 }
 
 void BM_ComposeLinePieceByPiece(benchmark::State& state) {
-    const std::vector<int> cars = CarsOfMinute();
+    const std::vector<int> minutes[] = {CarsOfMinute(5), CarsOfMinute(6)};
     NumberTexts texts;
     texts.reset(kCars);
+    std::size_t minute = 0;
     const std::string stamp = "05г.:23хв. : Авто №";
     std::vector<std::string> log(kLines);
     for (auto _ : state) {
+        const std::vector<int>& cars = minutes[minute++ % 2];
         for (std::size_t i = 0; i < log.size(); ++i) {
             const int k = cars[i];
             ComposeLine(log[i], stamp, texts(k),
@@ -43,23 +47,24 @@ void BM_ComposeLinePieceByPiece(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeLinePieceByPiece);
 
-void BM_ComposeLineInBlocks(benchmark::State& state) {
-    const std::vector<int> cars = CarsOfMinute();
+void BM_AppendLineInBlocks(benchmark::State& state) {
+    const std::vector<int> minutes[] = {CarsOfMinute(5), CarsOfMinute(6)};
     NumberTexts texts;
     texts.reset(kCars);
+    std::size_t minute = 0;
     const LineHead stamp("05г.:23хв. : Авто №");
-    std::vector<std::string> log(kLines);
+    LogLines log;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            const int k = cars[i];
+        log.clear();
+        for (const int k : minutes[minute++ % 2]) {
             if (k % 2 != 0)
-                texts.composeLine(log[i], stamp, k, kArrived);
+                texts.appendLine(log, stamp, k, kArrived);
             else
-                texts.composeLine(log[i], stamp, k, kNext);
+                texts.appendLine(log, stamp, k, kNext);
         }
-        benchmark::DoNotOptimize(log.data());
+        benchmark::DoNotOptimize(log.back().data());
     }
 }
-BENCHMARK(BM_ComposeLineInBlocks);
+BENCHMARK(BM_AppendLineInBlocks);
 
 } // namespace

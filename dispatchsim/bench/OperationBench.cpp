@@ -213,7 +213,7 @@ void BM_ChartAfterWeek(benchmark::State& state, int part) {
     });
     Simulation simulation(run);
     simulation.SetGenerator(OrderGenerator(7, 600, points));
-    std::vector<std::string> lines;
+    LogLines lines;
     simulation.ConfirmDue(lines);
     TickReport report;
     while (run.GetMinutesRun() < kWeek) {

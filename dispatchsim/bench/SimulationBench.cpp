@@ -71,7 +71,7 @@ void BM_SimulatedRun(benchmark::State& state) {
         simulation.ConfirmDue(report.log);
         for (int minute = 1; minute <= minutes; ++minute) {
             lines += report.log.size();
-            for (const std::string& line : report.log)
+            for (const std::string_view line : report.log)
                 logBytes += line.size();
             simulation.Advance(report);
         }

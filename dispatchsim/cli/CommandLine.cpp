@@ -219,7 +219,7 @@ public:
         coded = run.SetLogCoding(&formkit::Windows1251Writer::Encoded);
     }
 
-    void Append(const std::string& line) {
+    void Append(std::string_view line) {
         ++lines;
         if (coded) {
             file.WriteEncodedLine(line);
@@ -418,8 +418,8 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         ProgressBar bar(err, progress, request.minutes);
         RunStreams streams;
         if (log) {
-            streams.log = [&](const std::vector<std::string>& lines) {
-                for (const std::string& line : lines) {
+            streams.log = [&](const LogLines& lines) {
+                for (const std::string_view line : lines) {
                     log->Append(line);
                 }
             };

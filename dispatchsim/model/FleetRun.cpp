@@ -200,9 +200,8 @@ bool FleetRun::setLogCoding(LogCode code) {
     return true;
 }
 
-void FleetRun::composeCodedLine(std::string& line, const LineHead& stamp, int car,
-                                const char* phrase) {
-    carNumbers.composeLine(line, stamp, car, coded(phrase));
+void FleetRun::appendCodedLine(LogLines& log, const LineHead& stamp, int car, const char* phrase) {
+    carNumbers.appendLine(log, stamp, car, coded(phrase));
 }
 
 std::string_view FleetRun::coded(std::string_view phrase) const {
@@ -362,19 +361,16 @@ void FleetRun::startLeg(const LegCalendar::Leg& leg, std::int64_t minutes) {
 }
 
 template <bool Coded>
-void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
-                      std::vector<std::string>& log, std::size_t& lines) {
+void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp, LogLines& log) {
     const int k = leg.car;
     // Each line's ending is a literal of its own, so that its copy is of a length known here.
     const auto say = [&](const auto& said) {
         if (!logKept)
             return;
-        if (lines == log.size())
-            log.emplace_back();
         if constexpr (Coded)
-            composeCodedLine(log[lines++], stamp, k + 1, said);
+            appendCodedLine(log, stamp, k + 1, said);
         else
-            carNumbers.composeLine(log[lines++], stamp, k + 1, said);
+            carNumbers.appendLine(log, stamp, k + 1, said);
     };
     if (leg.state == kToPickup) {
         LegCalendar::Leg toDestination = leg;
@@ -425,7 +421,7 @@ void FleetRun::tick(TickReport& report) {
     const LineHead stamp(codedLog ? CodedText(codedLog->code, LegEndStamp(report.LbH, report.LbM))
                                   : LegEndStamp(report.LbH, report.LbM));
 
-    std::size_t lines = 0;
+    report.log.clear();
     if (Disp) {
         // Every busy car counts this minute down. The cars whose TimeLeft reaches 0 come from the
         // calendar in the order of their orders in the list, those whose legs start in this pass
@@ -435,10 +431,10 @@ void FleetRun::tick(TickReport& report) {
         calendar.startMinute(minutesRun);
         if (codedLog) {
             for (LegCalendar::Leg leg; calendar.takeNext(leg);)
-                endLeg<true>(leg, stamp, report.log, lines);
+                endLeg<true>(leg, stamp, report.log);
         } else {
             for (LegCalendar::Leg leg; calendar.takeNext(leg);)
-                endLeg<false>(leg, stamp, report.log, lines);
+                endLeg<false>(leg, stamp, report.log);
         }
         // The orders completed in this minute leave the list at its end; nothing in the pass
         // reads the list.
@@ -447,7 +443,6 @@ void FleetRun::tick(TickReport& report) {
         Disp->RemoveDone();
         record.EndMinute(standing());
     }
-    report.log.resize(lines);
     report.statistics = statistics();
 }
 

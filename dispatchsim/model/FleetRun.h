@@ -6,6 +6,7 @@
 #include "model/FreeCars.h"
 #include "model/LegCalendar.h"
 #include "model/LineText.h"
+#include "model/LogLines.h"
 #include "model/RunRecord.h"
 #include "model/SeededDraws.h"
 
@@ -45,7 +46,7 @@ struct StatisticsCaptions {
 struct TickReport {
     std::string LbH;
     std::string LbM;
-    std::vector<std::string> log;
+    LogLines log;
     StatisticsCaptions statistics;
 };
 
@@ -108,8 +109,8 @@ public:
     // One simulated minute. Without a built run (a timer left running by an earlier run meets a
     // build that failed) only the clock moves, and the statistics are those of an empty fleet.
     TickReport tick();
-    // The same into `report`, whose earlier texts are replaced: a caller that keeps one report
-    // from tick to tick lets the lines' storage serve again.
+    // The same into `report`, whose earlier texts and lines are replaced: a caller that keeps one
+    // report from tick to tick lets the lines' block serve again.
     void tick(TickReport& report);
 
     // The statistics captions a freshly started run shows before its first tick.
@@ -153,7 +154,7 @@ private:
     // line asks again.
     template <bool Coded>
     [[gnu::always_inline]] inline void endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
-                                              std::vector<std::string>& log, std::size_t& lines);
+                                              LogLines& log);
     StatisticsCaptions statistics() const;
     MinuteStatistics standing() const; // the statistics row of the run as it stands
 
@@ -191,6 +192,6 @@ private:
     std::string_view coded(std::string_view phrase) const;
     // A leg end's line in the coded log: out of the tick's loop, which it would make too large
     // for the leg's start to be inlined there (a leg end cost 22 instructions more).
-    void composeCodedLine(std::string& line, const LineHead& stamp, int car, const char* phrase);
+    void appendCodedLine(LogLines& log, const LineHead& stamp, int car, const char* phrase);
     RunRecord record;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LogLines.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -48,6 +50,21 @@ template <class... Pieces> void ComposeLine(std::string& line, const Pieces&... 
     line.append(views[kHead]);
 }
 
+// Appends the line of the pieces one after another to `lines`.
+template <class... Pieces> void AppendLine(LogLines& lines, const Pieces&... pieces) {
+    const std::string_view views[] = {std::string_view(pieces)...};
+    std::size_t size = 0;
+    for (const std::string_view view : views)
+        size += view.size();
+    char* out = lines.room(size);
+    for (const std::string_view view : views) {
+        if (!view.empty())
+            std::memcpy(out, view.data(), view.size());
+        out += view.size();
+    }
+    lines.endLine(size);
+}
+
 // A line's head (the minute's clock stamp), put together once and kept in a block of kSize bytes,
 // so that each line of the minute copies it as one block of fixed size whatever its length.
 class LineHead {
@@ -87,39 +104,29 @@ public:
                                                   text.digits);
         }
     }
-    // `line` becomes head, the text of `number` and tail. The head is copied as its whole block
-    // and the number as its 8 bytes, each written over by the piece after it, and the tail is of
-    // a length known here: three fixed copies and no call. A line too short for the blocks, or a
-    // number beyond those kept, is put together by ComposeLine.
+    // Appends the line of head, the text of `number` and tail to `lines`. The head is copied as
+    // its whole block and the number as its 8 bytes, each written over by the piece after it, and
+    // the tail is of a length known here: three fixed copies into the block's room and no call. A
+    // head longer than its block, or a number beyond those kept, is put together piece by piece.
     template <std::size_t N>
-    void composeLine(std::string& line, const LineHead& head, int number, const char (&tail)[N]) {
+    void appendLine(LogLines& lines, const LineHead& head, int number, const char (&tail)[N]) {
         constexpr std::size_t kTail = N - 1; // without the literal's closing zero
         const auto index = static_cast<std::size_t>(number) - 1;
-        if (index >= texts.size()) {
-            ComposeLine(line, head.view(), (*this)(number), std::string_view(tail, kTail));
+        if (index >= texts.size() || !head.inBlock()) {
+            AppendLine(lines, head.view(), (*this)(number), std::string_view(tail, kTail));
             return;
         }
         const Text& text = texts[index];
-        const std::size_t size = head.size + text.size + kTail;
-        if (size < LineHead::kSize || !head.inBlock() || kTail < sizeof(Text)) {
-            ComposeLine(line, head.view(), std::string_view(text.digits, text.size),
-                        std::string_view(tail, kTail));
-            return;
-        }
-        // A line that held a longer text is only cut (inline); a shorter one is lengthened.
-        if (line.size() >= size)
-            line.erase(size);
-        else
-            line.resize(size);
-        char* const out = line.data();
+        char* const out = lines.room(LineHead::kSize + sizeof(Text) + kTail);
         std::memcpy(out, head.block, LineHead::kSize);
         std::memcpy(out + head.size, &text, sizeof(Text));
         std::memcpy(out + head.size + text.size, tail, kTail);
+        lines.endLine(head.size + text.size + kTail);
     }
 
     // The same with a tail whose length is known only as the run goes (a phrase coded for a file).
-    void composeLine(std::string& line, const LineHead& head, int number, std::string_view tail) {
-        ComposeLine(line, head.view(), (*this)(number), tail);
+    void appendLine(LogLines& lines, const LineHead& head, int number, std::string_view tail) {
+        AppendLine(lines, head.view(), (*this)(number), tail);
     }
 
     // The text of `number`, valid until the next reset() or the next number beyond those kept.

@@ -210,7 +210,7 @@ RunFigures WholeRun::Run(const RunStreams& streams) {
             streams.log(report.log);
         if (minute == settings.minutes)
             break;
-        simulation.Advance(report); // its tick writes over the lines, keeping their storage
+        simulation.Advance(report); // its tick writes over the lines, keeping their block
         if (streams.progress)
             streams.progress(minute + 1);
     }

@@ -17,15 +17,15 @@ std::size_t Simulation::SetSchedule(std::vector<PlacedOrder> orders) {
     return nextScheduled;
 }
 
-void Simulation::confirmOne(int from, int to, std::vector<std::string>& logLines) {
+void Simulation::confirmOne(int from, int to, LogLines& logLines) {
     ConfirmOutcome outcome = run.confirm(from, to, hourCaption, minuteCaption);
     if (outcome.accepted)
-        logLines.push_back(std::move(outcome.logLine));
+        logLines.push_back(outcome.logLine);
     else
         ++refused;
 }
 
-void Simulation::ConfirmDue(std::vector<std::string>& logLines) {
+void Simulation::ConfirmDue(LogLines& logLines) {
     const std::int64_t now = run.GetMinutesRun();
     // Orders of a minute already gone are never placed late: their minute is part of the run.
     while (nextScheduled < schedule.size() && schedule[nextScheduled].minute < now)

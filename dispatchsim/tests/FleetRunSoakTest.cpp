@@ -79,7 +79,7 @@ TEST(FleetRunSoak, RandomOrdersAndTicksKeepTheFleetConsistent) {
             if (draw(0, ticksPerOrder) != 0) {
                 const TickReport report = run.tick();
                 int completions = 0;
-                for (const std::string& line : report.log)
+                for (const std::string_view line : report.log)
                     completions += line.find(" виконало замовлення") != std::string::npos;
                 std::map<int, int> stillListed;
                 for (int i = 0; i < run.GetDisp().GetCountOrder(); ++i) {

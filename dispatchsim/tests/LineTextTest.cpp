@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,10 +51,11 @@ TEST(LineText, NumberTextsGiveEveryNumberFromOneOnAndWorkOutThoseBeyond) {
     EXPECT_EQ(texts(1), "1");
 }
 
-// The blocks copied whole are written over by the pieces after them: a line made so is the pieces
-// one after another, whatever the line held, whatever the lengths of head and number, and where
-// the blocks do not fit (a short line, a long head, a number beyond those kept) by ComposeLine.
-TEST(LineText, NumberTextsComposeLineGivesHeadNumberAndTailWhateverTheLengths) {
+// The blocks copied whole are written over by the pieces after them: a line appended so is the
+// pieces one after another, whatever the lines before it, whatever the lengths of head and number,
+// and where the blocks do not serve (a long head, a number beyond those kept) piece by piece. The
+// lines before it are left as they were.
+TEST(LineText, NumberTextsAppendLineGivesHeadNumberAndTailWhateverTheLengths) {
     NumberTexts texts;
     texts.reset(20'000);
     const std::string heads[] = {"",
@@ -69,16 +71,19 @@ TEST(LineText, NumberTextsComposeLineGivesHeadNumberAndTailWhateverTheLengths) {
         EXPECT_EQ(head.view(), headText);
         for (const int number : {1, 9, 10, 12'345, 20'000, 20'001, 99'999'999})
             for (const std::string& held : before) {
-                std::string line = held;
-                texts.composeLine(line, head, number, " прибуло на місце призначення.");
-                EXPECT_EQ(line,
-                          headText + std::to_string(number) + " прибуло на місце призначення.");
-                texts.composeLine(line, head, number, ".");
-                EXPECT_EQ(line, headText + std::to_string(number) + ".");
-                texts.composeLine(line, head, number,
-                                  " виконало замовлення і повернулось на базу.");
-                EXPECT_EQ(line, headText + std::to_string(number) +
-                                    " виконало замовлення і повернулось на базу.");
+                LogLines lines;
+                lines.push_back(held);
+                texts.appendLine(lines, head, number, " прибуло на місце призначення.");
+                texts.appendLine(lines, head, number, ".");
+                texts.appendLine(lines, head, number, std::string_view(" на базу."));
+                texts.appendLine(lines, head, number,
+                                 " виконало замовлення і повернулось на базу.");
+                const std::string start = headText + std::to_string(number);
+                EXPECT_EQ(lines, (std::vector<std::string>{
+                                     held, start + " прибуло на місце призначення.", start + ".",
+                                     start + " на базу.",
+                                     start + " виконало замовлення і повернулось на базу."}))
+                    << headText.size() << " " << number;
             }
     }
 }

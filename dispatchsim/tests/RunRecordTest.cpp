@@ -84,7 +84,7 @@ TEST(RunRecord, EachMinutesRowIsWhatTheStatisticsCaptionsOfItsTickShow) {
     Build(run, kCity, 4, 3);
     Simulation simulation(run);
     simulation.SetGenerator(OrderGenerator(11, 240, 3));
-    std::vector<std::string> firstLines;
+    LogLines firstLines;
     simulation.ConfirmDue(firstLines);
 
     // Before the first tick: the fleet as built, every car in the garage.
@@ -106,7 +106,7 @@ TEST(RunRecord, EachMinutesRowIsWhatTheStatisticsCaptionsOfItsTickShow) {
         EXPECT_EQ(std::to_string(row.ordersWaiting), shown.LbCountZC);
         EXPECT_EQ(std::to_string(row.revenue) + "грн.", shown.LbMoney);
         const auto arrivals =
-            std::count_if(report.log.begin(), report.log.end(), [](const std::string& line) {
+            std::count_if(report.log.begin(), report.log.end(), [](std::string_view line) {
                 return line.ends_with(" прибуло на місце призначення.");
             });
         EXPECT_EQ(row.pickedUp, arrivals);

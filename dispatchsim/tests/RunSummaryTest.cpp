@@ -111,10 +111,9 @@ TEST(RunSummary, AWholeRunStreamsTheFilesAKeptRunWritesAndItsCountsAreTheLastRow
     Build(kept, city, settings.cars, settings.fee);
     Simulation simulation(kept);
     simulation.SetGenerator(OrderGenerator(*settings.seed, *settings.ordersPerHour, 12));
-    std::vector<std::string> lines;
-    std::vector<std::string> keptLog;
+    LogLines lines;
     simulation.ConfirmDue(lines);
-    keptLog = lines;
+    std::vector<std::string> keptLog(lines.begin(), lines.end());
     for (int m = 0; m < 600; ++m) {
         TickReport report;
         simulation.Advance(report);
@@ -132,9 +131,7 @@ TEST(RunSummary, AWholeRunStreamsTheFilesAKeptRunWritesAndItsCountsAreTheLastRow
         RunStreams streams;
         streams.minute = [&](const MinuteStatistics& row) { statsOut.Row(row); };
         streams.order = [&](const PlacedOrder& order) { ordersOut.Order(order); };
-        streams.log = [&](const std::vector<std::string>& l) {
-            log.insert(log.end(), l.begin(), l.end());
-        };
+        streams.log = [&](const LogLines& l) { log.insert(log.end(), l.begin(), l.end()); };
         streams.progress = [&](std::int64_t minute) { reached = minute; };
         figures = RunWhole(RowsColumns(city), settings, {}, streams);
         statsOut.Finish();
@@ -187,7 +184,7 @@ TEST(RunSummary, ARecordThatStreamsHoldsOnlyTheMinutesOfOrdersStillWaitingForThe
     Build(run, City(), 200);
     Simulation simulation(run);
     simulation.SetGenerator(OrderGenerator(3, 240, 12));
-    std::vector<std::string> lines;
+    LogLines lines;
     simulation.ConfirmDue(lines);
     std::size_t mostHeld = 0;
     TickReport report;

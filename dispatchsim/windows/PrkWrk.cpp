@@ -59,8 +59,8 @@ FleetRun Fleet;
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A speed: the timer's interval and the simulated minutes of each of its ticks; 0 minutes runs
@@ -468,7 +468,7 @@ void TForm2::TimerTimer() {
         if (!oneAppend) {
             AppendLog(tickReport.log);
         } else {
-            for (const std::string& line : tickReport.log) {
+            for (const std::string_view line : tickReport.log) {
                 if (std::exchange(anyLine, true)) {
                     turnLines += QLatin1Char('\n');
                 }
@@ -662,14 +662,14 @@ void TForm2::EnableOrders(bool enabled) {
     MnOrdersFromFile->setEnabled(enabled);
 }
 
-void TForm2::AppendLog(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
+void TForm2::AppendLog(const LogLines& lines) {
+    for (const std::string_view line : lines) {
         Memo->AppendLine(FromUtf8(line));
     }
 }
 
 void TForm2::ConfirmDueNow() {
-    std::vector<std::string> lines;
+    LogLines lines;
     simulation->ConfirmDue(lines);
     AppendLog(lines);
 }
