@@ -53,7 +53,7 @@ void BM_AppendLineInBlocks(benchmark::State& state) {
     texts.reset(kCars);
     std::size_t minute = 0;
     const LineHead stamp("05г.:23хв. : Авто №");
-    LogLines log;
+    LineBlock log;
     for (auto _ : state) {
         log.clear();
         for (const int k : minutes[minute++ % 2]) {

@@ -213,7 +213,7 @@ void BM_ChartAfterWeek(benchmark::State& state, int part) {
     });
     Simulation simulation(run);
     simulation.SetGenerator(OrderGenerator(7, 600, points));
-    LogLines lines;
+    LineBlock lines;
     simulation.ConfirmDue(lines);
     TickReport report;
     while (run.GetMinutesRun() < kWeek) {

@@ -418,7 +418,7 @@ RunStatus RunHeadless(const RunRequest& request, std::FILE* out, std::FILE* err,
         ProgressBar bar(err, progress, request.minutes);
         RunStreams streams;
         if (log) {
-            streams.log = [&](const LogLines& lines) {
+            streams.log = [&](const LineBlock& lines) {
                 for (const std::string_view line : lines) {
                     log->Append(line);
                 }

@@ -200,7 +200,7 @@ bool FleetRun::setLogCoding(LogCode code) {
     return true;
 }
 
-void FleetRun::appendCodedLine(LogLines& log, const LineHead& stamp, int car, const char* phrase) {
+void FleetRun::appendCodedLine(LineBlock& log, const LineHead& stamp, int car, const char* phrase) {
     carNumbers.appendLine(log, stamp, car, coded(phrase));
 }
 
@@ -361,7 +361,7 @@ void FleetRun::startLeg(const LegCalendar::Leg& leg, std::int64_t minutes) {
 }
 
 template <bool Coded>
-void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp, LogLines& log) {
+void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp, LineBlock& log) {
     const int k = leg.car;
     // Each line's ending is a literal of its own, so that its copy is of a length known here.
     const auto say = [&](const auto& said) {

@@ -6,7 +6,7 @@
 #include "model/FreeCars.h"
 #include "model/LegCalendar.h"
 #include "model/LineText.h"
-#include "model/LogLines.h"
+#include "model/LineBlock.h"
 #include "model/RunRecord.h"
 #include "model/SeededDraws.h"
 
@@ -46,7 +46,7 @@ struct StatisticsCaptions {
 struct TickReport {
     std::string LbH;
     std::string LbM;
-    LogLines log;
+    LineBlock log;
     StatisticsCaptions statistics;
 };
 
@@ -154,7 +154,7 @@ private:
     // line asks again.
     template <bool Coded>
     [[gnu::always_inline]] inline void endLeg(const LegCalendar::Leg& leg, const LineHead& stamp,
-                                              LogLines& log);
+                                              LineBlock& log);
     StatisticsCaptions statistics() const;
     MinuteStatistics standing() const; // the statistics row of the run as it stands
 
@@ -192,6 +192,6 @@ private:
     std::string_view coded(std::string_view phrase) const;
     // A leg end's line in the coded log: out of the tick's loop, which it would make too large
     // for the leg's start to be inlined there (a leg end cost 22 instructions more).
-    void appendCodedLine(LogLines& log, const LineHead& stamp, int car, const char* phrase);
+    void appendCodedLine(LineBlock& log, const LineHead& stamp, int car, const char* phrase);
     RunRecord record;
 };

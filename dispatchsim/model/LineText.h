@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LogLines.h"
+#include "model/LineBlock.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,7 +51,7 @@ template <class... Pieces> void ComposeLine(std::string& line, const Pieces&... 
 }
 
 // Appends the line of the pieces one after another to `lines`.
-template <class... Pieces> void AppendLine(LogLines& lines, const Pieces&... pieces) {
+template <class... Pieces> void AppendLine(LineBlock& lines, const Pieces&... pieces) {
     const std::string_view views[] = {std::string_view(pieces)...};
     std::size_t size = 0;
     for (const std::string_view view : views)
@@ -109,7 +109,7 @@ public:
     // the tail is of a length known here: three fixed copies into the block's room and no call. A
     // head longer than its block, or a number beyond those kept, is put together piece by piece.
     template <std::size_t N>
-    void appendLine(LogLines& lines, const LineHead& head, int number, const char (&tail)[N]) {
+    void appendLine(LineBlock& lines, const LineHead& head, int number, const char (&tail)[N]) {
         constexpr std::size_t kTail = N - 1; // without the literal's closing zero
         const auto index = static_cast<std::size_t>(number) - 1;
         if (index >= texts.size() || !head.inBlock()) {
@@ -125,7 +125,7 @@ public:
     }
 
     // The same with a tail whose length is known only as the run goes (a phrase coded for a file).
-    void appendLine(LogLines& lines, const LineHead& head, int number, std::string_view tail) {
+    void appendLine(LineBlock& lines, const LineHead& head, int number, std::string_view tail) {
         AppendLine(lines, head.view(), (*this)(number), tail);
     }
 

@@ -81,7 +81,7 @@ std::string SummaryText(const RunFigures& figures, bool withOrdersFile);
 // What a whole run hands out as it goes; each may be left empty.
 struct RunStreams {
     // The log lines of minute 0 (the build's confirmations), then of each minute in turn.
-    std::function<void(const LogLines& lines)> log;
+    std::function<void(const LineBlock& lines)> log;
     // The statistics rows, row 0 first.
     std::function<void(const MinuteStatistics& row)> minute;
     // Every accepted order, in order of confirmation.

@@ -17,7 +17,7 @@ std::size_t Simulation::SetSchedule(std::vector<PlacedOrder> orders) {
     return nextScheduled;
 }
 
-void Simulation::confirmOne(int from, int to, LogLines& logLines) {
+void Simulation::confirmOne(int from, int to, LineBlock& logLines) {
     ConfirmOutcome outcome = run.confirm(from, to, hourCaption, minuteCaption);
     if (outcome.accepted)
         logLines.push_back(outcome.logLine);
@@ -25,7 +25,7 @@ void Simulation::confirmOne(int from, int to, LogLines& logLines) {
         ++refused;
 }
 
-void Simulation::ConfirmDue(LogLines& logLines) {
+void Simulation::ConfirmDue(LineBlock& logLines) {
     const std::int64_t now = run.GetMinutesRun();
     // Orders of a minute already gone are never placed late: their minute is part of the run.
     while (nextScheduled < schedule.size() && schedule[nextScheduled].minute < now)

@@ -33,7 +33,7 @@ public:
     // 0, whose lines start with "00:00" as the clock labels read before the first tick; called
     // again within the same minute it confirms only what has become due since (the generator
     // draws once a minute).
-    void ConfirmDue(LogLines& logLines);
+    void ConfirmDue(LineBlock& logLines);
     // One minute: the tick into `report`, then ConfirmDue into report.log after the tick's lines.
     void Advance(TickReport& report);
 
@@ -49,7 +49,7 @@ public:
     const std::string& MinuteCaption() const { return minuteCaption; }
 
 private:
-    void confirmOne(int from, int to, LogLines& logLines);
+    void confirmOne(int from, int to, LineBlock& logLines);
 
     FleetRun& run;
     std::optional<OrderGenerator> generator;

@@ -71,7 +71,7 @@ TEST(LineText, NumberTextsAppendLineGivesHeadNumberAndTailWhateverTheLengths) {
         EXPECT_EQ(head.view(), headText);
         for (const int number : {1, 9, 10, 12'345, 20'000, 20'001, 99'999'999})
             for (const std::string& held : before) {
-                LogLines lines;
+                LineBlock lines;
                 lines.push_back(held);
                 texts.appendLine(lines, head, number, " прибуло на місце призначення.");
                 texts.appendLine(lines, head, number, ".");

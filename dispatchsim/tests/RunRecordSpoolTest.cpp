@@ -85,7 +85,7 @@ protected:
                    GridColumns(*form1->Sg));
         Simulation simulation(kept);
         simulation.SetGenerator(OrderGenerator(kSeed, kPerHour, form1->SeCount->Value()));
-        LogLines lines;
+        LineBlock lines;
         simulation.ConfirmDue(lines);
         TickReport report;
         while (kept.GetMinutesRun() < Fleet.GetMinutesRun()) {

@@ -84,7 +84,7 @@ TEST(RunRecord, EachMinutesRowIsWhatTheStatisticsCaptionsOfItsTickShow) {
     Build(run, kCity, 4, 3);
     Simulation simulation(run);
     simulation.SetGenerator(OrderGenerator(11, 240, 3));
-    LogLines firstLines;
+    LineBlock firstLines;
     simulation.ConfirmDue(firstLines);
 
     // Before the first tick: the fleet as built, every car in the garage.

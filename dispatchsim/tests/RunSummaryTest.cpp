@@ -111,7 +111,7 @@ TEST(RunSummary, AWholeRunStreamsTheFilesAKeptRunWritesAndItsCountsAreTheLastRow
     Build(kept, city, settings.cars, settings.fee);
     Simulation simulation(kept);
     simulation.SetGenerator(OrderGenerator(*settings.seed, *settings.ordersPerHour, 12));
-    LogLines lines;
+    LineBlock lines;
     simulation.ConfirmDue(lines);
     std::vector<std::string> keptLog(lines.begin(), lines.end());
     for (int m = 0; m < 600; ++m) {
@@ -131,7 +131,7 @@ TEST(RunSummary, AWholeRunStreamsTheFilesAKeptRunWritesAndItsCountsAreTheLastRow
         RunStreams streams;
         streams.minute = [&](const MinuteStatistics& row) { statsOut.Row(row); };
         streams.order = [&](const PlacedOrder& order) { ordersOut.Order(order); };
-        streams.log = [&](const LogLines& l) { log.insert(log.end(), l.begin(), l.end()); };
+        streams.log = [&](const LineBlock& l) { log.insert(log.end(), l.begin(), l.end()); };
         streams.progress = [&](std::int64_t minute) { reached = minute; };
         figures = RunWhole(RowsColumns(city), settings, {}, streams);
         statsOut.Finish();
@@ -184,7 +184,7 @@ TEST(RunSummary, ARecordThatStreamsHoldsOnlyTheMinutesOfOrdersStillWaitingForThe
     Build(run, City(), 200);
     Simulation simulation(run);
     simulation.SetGenerator(OrderGenerator(3, 240, 12));
-    LogLines lines;
+    LineBlock lines;
     simulation.ConfirmDue(lines);
     std::size_t mostHeld = 0;
     TickReport report;

@@ -31,7 +31,7 @@ struct RunResult {
     std::vector<PlacedOrder> orders;
 };
 
-void AppendLines(std::string& log, const LogLines& lines) {
+void AppendLines(std::string& log, const LineBlock& lines) {
     for (const std::string_view line : lines)
         (log += line) += "\r\n";
 }
@@ -49,7 +49,7 @@ RunResult RunInBursts(const DistRows& city, int cars, const OrderSources& source
     Simulation simulation(run);
     sources(simulation);
     RunResult result;
-    LogLines lines;
+    LineBlock lines;
     simulation.ConfirmDue(lines);
     AppendLines(result.log, lines);
     TickReport report;
@@ -125,7 +125,7 @@ TEST(Simulation, FileOrdersComeAtTheirMinuteBeforeTheGeneratedOnes) {
     // Set at minute 5: the order of minute 3 is gone, those of 5 come at the next confirmation.
     simulation.SetSchedule({{3, 1, 2}, {5, 4, 5}, {5, 2, 3}, {5, 3, 3}, {7, 5, 1}});
     simulation.SetGenerator(OrderGenerator(3, 600, 5));
-    LogLines lines;
+    LineBlock lines;
     simulation.ConfirmDue(lines);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "00г.:05хв. : Прийнято замовлення з пункту 4 в пункт 5. "
@@ -157,7 +157,7 @@ TEST(Simulation, OrdersBeforeTheFirstTickReadTheClockAsItStandsThen) {
     Build(run, kCity, 2);
     Simulation simulation(run);
     simulation.SetSchedule({{0, 1, 3}});
-    LogLines lines;
+    LineBlock lines;
     simulation.ConfirmDue(lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"00:00 : Прийнято замовлення з пункту 1 в пункт 3. "
                                                "Замовлення взяло авто під номером: 1. "}));
@@ -184,7 +184,7 @@ TEST(Simulation, WithNothingSwitchedOnAMinuteIsTheTickItself) {
     Build(ticked, city, 3);
     Build(simulated, city, 3);
     Simulation simulation(simulated);
-    LogLines none;
+    LineBlock none;
     simulation.ConfirmDue(none);
     EXPECT_TRUE(none.empty());
     TickReport report;

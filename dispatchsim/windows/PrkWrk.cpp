@@ -662,14 +662,14 @@ void TForm2::EnableOrders(bool enabled) {
     MnOrdersFromFile->setEnabled(enabled);
 }
 
-void TForm2::AppendLog(const LogLines& lines) {
+void TForm2::AppendLog(const LineBlock& lines) {
     for (const std::string_view line : lines) {
         Memo->AppendLine(FromUtf8(line));
     }
 }
 
 void TForm2::ConfirmDueNow() {
-    LogLines lines;
+    LineBlock lines;
     simulation->ConfirmDue(lines);
     AppendLog(lines);
 }

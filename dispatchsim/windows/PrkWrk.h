@@ -147,7 +147,7 @@ private:
     void ShowStatistics(const StatisticsCaptions& captions);
     // Orders are taken only while a run is built, so none reaches an earlier run.
     void EnableOrders(bool enabled);
-    void AppendLog(const LogLines& lines);
+    void AppendLog(const LineBlock& lines);
     // The orders that have become due at the current minute, confirmed and logged now.
     void ConfirmDueNow();
     void StartAutoOrders();

@@ -1,4 +1,4 @@
-#include "model/LogLines.h"
+#include "model/LineBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace {
 
 // Lines of every length, the empty one among them, past several growths of the block: each reads
 // back as written, in order, and a copy, a move and a cleared block written again agree.
-TEST(LogLines, EveryLineReadsBackAsWrittenAcrossTheBlocksGrowth) {
+TEST(LineBlock, EveryLineReadsBackAsWrittenAcrossTheBlocksGrowth) {
     std::vector<std::string> written;
-    LogLines lines;
+    LineBlock lines;
     for (int i = 0; i < 3000; ++i) {
         written.push_back(std::string(static_cast<std::size_t>(i % 7 == 0 ? 0 : i % 301),
                                       static_cast<char>('a' + i % 26)));
@@ -26,13 +26,13 @@ TEST(LogLines, EveryLineReadsBackAsWrittenAcrossTheBlocksGrowth) {
     EXPECT_EQ(lines.back(), written.back());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), written);
 
-    const LogLines copy = lines;
+    const LineBlock copy = lines;
     EXPECT_EQ(copy, written);
-    LogLines assigned;
+    LineBlock assigned;
     assigned.push_back("held before");
     assigned = copy;
     EXPECT_EQ(assigned, written);
-    LogLines moved = std::move(assigned);
+    LineBlock moved = std::move(assigned);
     EXPECT_EQ(moved, written);
 
     lines.clear();
@@ -46,8 +46,8 @@ TEST(LogLines, EveryLineReadsBackAsWrittenAcrossTheBlocksGrowth) {
 
 // A line written into the room asked for, longer than the line itself, ends where it is ended:
 // the bytes written beyond it belong to the next line.
-TEST(LogLines, ALineEndsAtItsSizeWhateverWasWrittenBeyondIt) {
-    LogLines lines;
+TEST(LineBlock, ALineEndsAtItsSizeWhateverWasWrittenBeyondIt) {
+    LineBlock lines;
     for (int i = 0; i < 2000; ++i) {
         char* const out = lines.room(64);
         std::fill(out, out + 64, '#');

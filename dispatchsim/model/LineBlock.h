@@ -12,7 +12,7 @@
 // them. A line is copied into the block's end: it has no string of its own to size, fill or
 // allocate, and a block kept from minute to minute allocates nothing once it has grown. Lines are
 // UTF-8, or the bytes of the coding a log is put together in.
-class LogLines {
+class LineBlock {
 public:
     using value_type = std::string_view;
     using size_type = std::size_t;
@@ -70,19 +70,19 @@ public:
         }
 
     private:
-        friend class LogLines;
-        const_iterator(const LogLines* lines, std::size_t line) : lines(lines), line(line) {}
-        const LogLines* lines = nullptr;
+        friend class LineBlock;
+        const_iterator(const LineBlock* lines, std::size_t line) : lines(lines), line(line) {}
+        const LineBlock* lines = nullptr;
         std::size_t line = 0;
     };
     using iterator = const_iterator;
 
-    LogLines() = default;
-    LogLines(const LogLines& other);
-    LogLines(LogLines&& other) noexcept = default;
-    LogLines& operator=(const LogLines& other);
-    LogLines& operator=(LogLines&& other) noexcept = default;
-    ~LogLines() = default;
+    LineBlock() = default;
+    LineBlock(const LineBlock& other);
+    LineBlock(LineBlock&& other) noexcept = default;
+    LineBlock& operator=(const LineBlock& other);
+    LineBlock& operator=(LineBlock&& other) noexcept = default;
+    ~LineBlock() = default;
 
     std::size_t size() const { return ends.size(); }
     bool empty() const { return ends.empty(); }
@@ -118,9 +118,9 @@ public:
         ends.push_back(used);
     }
 
-    bool operator==(const LogLines& other) const;
+    bool operator==(const LineBlock& other) const;
     // The same lines, in the same order.
-    friend bool operator==(const LogLines& lines, const std::vector<std::string>& texts);
+    friend bool operator==(const LineBlock& lines, const std::vector<std::string>& texts);
 
 private:
     void grow(std::size_t bytes); // room for `bytes` more after the lines
