@@ -5,8 +5,8 @@
 #include "model/Dispatcher.h"
 #include "model/FreeCars.h"
 #include "model/LegCalendar.h"
-#include "model/LineText.h"
 #include "model/LineBlock.h"
+#include "model/LineText.h"
 #include "model/RunRecord.h"
 #include "model/SeededDraws.h"
 
