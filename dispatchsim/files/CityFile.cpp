@@ -450,7 +450,8 @@ struct FileBytes {
     }
     simdjson::padded_string_view padded() {
         std::memset(storage.data() + size, 0, room - size + simdjson::SIMDJSON_PADDING);
-        return simdjson::padded_string_view(storage.data(), size, room + simdjson::SIMDJSON_PADDING);
+        return simdjson::padded_string_view(storage.data(), size,
+                                            room + simdjson::SIMDJSON_PADDING);
     }
 };
 

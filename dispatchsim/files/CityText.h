@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -180,9 +180,9 @@ private:
     std::size_t firstCellOf(int column) const;
 
     int side = 0;
-    ByteStore store;          // the cells, then room for more
-    std::size_t textEnd = 0;  // the end of the cells in `store`
-    std::size_t cells = 0;    // the number of cells
+    ByteStore store;         // the cells, then room for more
+    std::size_t textEnd = 0; // the end of the cells in `store`
+    std::size_t cells = 0;   // the number of cells
     std::vector<std::uint32_t> blockStarts;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> longSizes; // (cell, size), by cell
     std::vector<std::uint32_t> columnEnds; // the end of each column's cells, counted in cells
