@@ -268,6 +268,10 @@ private:
     bool isNumber = false;
 };
 
+[[gnu::always_inline]] inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // A whole number's text as the event reader gives it (std::to_string of its value): digits with
 // no leading zero, an optional minus, never "-0", within 64 bits.
 [[gnu::always_inline]] inline bool isPlainInteger(std::string_view token) {
@@ -300,16 +304,19 @@ private:
     return token;
 }
 
-// The text of a value that must be a string or a whole number; false for anything else. `padded`
-// says the text stands in the padded file, `unread` where the file's bytes not yet read begin.
+// The text of a value that must be a string or a whole number: false for a value of another
+// kind, and `plain` false for a number that is not a plain whole one. `padded` says the text
+// stands in the padded file, `unread` where the file's bytes not yet read begin.
 [[gnu::always_inline]] inline bool textOf(simdjson::ondemand::value& value, std::string_view& text,
-                                          bool& isNumber, bool& padded, const char*& unread) {
+                                          bool& isNumber, bool& plain, bool& padded,
+                                          const char*& unread) {
     simdjson::ondemand::json_type type;
     if (value.type().get(type)) {
         return false;
     }
     if (type == simdjson::ondemand::json_type::string) {
         isNumber = false;
+        plain = true;
         // A string without an escape is its own text, between its quotes in the file.
         const std::string_view token = tokenOf(value);
         unread = token.data() + token.size();
@@ -330,19 +337,64 @@ private:
     }
     if (type == simdjson::ondemand::json_type::number) {
         isNumber = true;
+        padded = true;
+        // Most cells: a number of a digit or two right before the next comma or bracket, looked at
+        // in one test without a branch on its outcome (a space after it fails the test and is
+        // trimmed below).
+        const std::string_view raw = value.raw_json_token();
+        if (raw.size() - 1 <= 1) {
+            const char first = raw[0];
+            const char last = raw[raw.size() - 1];
+            text = raw;
+            unread = raw.data() + raw.size();
+            plain = isDigit(first) & isDigit(last) & !((raw.size() == 2) & (first == '0'));
+            if (plain) {
+                return true;
+            }
+        }
         text = tokenOf(value);
         unread = text.data() + text.size();
-        padded = true;
-        return isPlainInteger(text);
+        plain = isPlainInteger(text);
+        return true;
     }
     return false;
 }
 
 [[gnu::always_inline]] inline bool textOf(simdjson::ondemand::value& value, std::string_view& text,
                                           bool& isNumber) {
+    bool plain = false;
     bool padded = false;
     const char* unread = nullptr;
-    return textOf(value, text, isNumber, padded, unread);
+    return textOf(value, text, isNumber, plain, padded, unread) && plain;
+}
+
+// A row of the table as a column of the city, its cells written over the file's bytes already
+// read: false for anything the event reader would read otherwise. A function of its own, so that
+// the column's end and count stay in registers (inlined into the whole reading, they were kept in
+// memory, each cell waiting on the one before it).
+[[gnu::noinline]] bool readColumn(simdjson::ondemand::array& row, CityText& city) {
+    CityText::ColumnWriter column(city);
+    // Whether every number of the row is plain, looked at once the row is written (the row is
+    // given up then all the same): a branch on each number's bytes cost a tenth of the reading.
+    bool rowPlain = true;
+    for (auto cellValue : row) {
+        simdjson::ondemand::value cell;
+        std::string_view text;
+        bool isNumber = false;
+        bool plain = false;
+        bool padded = false;
+        const char* unread = nullptr;
+        if (cellValue.get(cell) || !textOf(cell, text, isNumber, plain, padded, unread) ||
+            !column.Append(text, padded, unread)) {
+            return false;
+        }
+        rowPlain &= plain;
+    }
+    if (!rowPlain) {
+        return false;
+    }
+    column.End();
+    return true;
 }
 
 QString shownText(std::string_view text) {
@@ -416,16 +468,9 @@ bool readQuickly(simdjson::padded_string_view json, CityReader& reader, CityText
                 if (rowValue.get_array().get(row)) {
                     return false;
                 }
-                for (auto cellValue : row) {
-                    od::value cell;
-                    bool padded = false;
-                    const char* unread = nullptr;
-                    if (cellValue.get(cell) || !textOf(cell, text, isNumber, padded, unread) ||
-                        !city.AppendCellBefore(text, padded, unread)) {
-                        return false;
-                    }
+                if (!readColumn(row, city)) {
+                    return false;
                 }
-                city.EndColumn();
             }
         }
         // Other keys are passed over, whatever they hold.

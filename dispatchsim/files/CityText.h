@@ -5,7 +5,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -114,34 +114,69 @@ public:
     ByteStore TakeStore();
     // The store shortened to the cells written, once the text under it is read.
     void FitStore();
-    // A cell written over bytes already read, where the store's bytes from `unread` on are still
-    // to be read and are kept: false, and nothing written, if the cell would reach them. `text`
-    // stands in the store at or beyond the cells' end, or anywhere else; when `padded`, kPadding
-    // bytes from its start can be read, and a short text is moved in one move of that fixed size
-    // (a reader's million cells of a byte or two each took a third of its time in copies of their
-    // length).
-    static constexpr std::size_t kPadding = 16;
-    [[gnu::always_inline]] bool AppendCellBefore(std::string_view text, bool padded,
-                                                 const char* unread) {
-        char* const at = store.data() + textEnd;
-        const std::size_t size = text.size();
-        if (padded && size <= kPadding && at + 1 + kPadding <= unread) {
-            std::array<char, kPadding> moved; // read whole before a byte is written: they overlap
-            std::memcpy(moved.data(), text.data(), kPadding);
-            at[0] = static_cast<char>(size);
-            std::memcpy(at + 1, moved.data(), kPadding);
-        } else {
-            if (at + 1 + size > unread) {
-                return false;
+    // A column's cells written over bytes already read (BuildOver), the store's end and the count
+    // of cells held in registers while the column is written. The store's bytes from `unread` on
+    // are still to be read and are kept: Append() is false, and nothing written, if a cell would
+    // reach them. `text` stands in the store at or beyond the cells' end, or anywhere else; when
+    // `padded`, it stands in the store after its first byte and 16 bytes from its start can be
+    // read, and a short text goes with its size in two 8-byte moves (a reader's million cells of
+    // a byte or two each took a third of its time in copies of their length, and its own stores
+    // through `char*`, which may be any object, had the parser's state read anew after each).
+    class ColumnWriter {
+    public:
+        explicit ColumnWriter(CityText& city)
+            : city(city), base(city.store.data()), end(city.textEnd), count(city.cells) {}
+
+        [[gnu::always_inline]] bool Append(std::string_view text, bool padded, const char* unread) {
+            char* const at = base + end;
+            const std::size_t size = text.size();
+            if (padded && size < kWord * 2 && at + kWord * 2 <= unread) {
+                // The byte before the text is overwritten by the size, the rest after it is room.
+                std::uint64_t first = 0;
+                std::uint64_t second = 0;
+                std::memcpy(&first, text.data() - 1, kWord);
+                std::memcpy(&second, text.data() - 1 + kWord, kWord);
+                *reinterpret_cast<Word*>(at) = (first & ~std::uint64_t{0xFF}) | size;
+                *reinterpret_cast<Word*>(at + kWord) = second;
+            } else {
+                if (at + 1 + size > unread) {
+                    return false;
+                }
+                at[0] = static_cast<char>(std::min<std::size_t>(size, kLong));
+                if (size > 0) {
+                    std::memmove(at + 1, text.data(), size);
+                }
             }
-            at[0] = static_cast<char>(std::min<std::size_t>(size, kLong));
-            if (size > 0) {
-                std::memmove(at + 1, text.data(), size);
+            if (count % kBlock == 0) {
+                city.blockStarts.push_back(static_cast<std::uint32_t>(end));
             }
+            if (size >= kLong) {
+                city.longSizes.emplace_back(static_cast<std::uint32_t>(count),
+                                            static_cast<std::uint32_t>(size));
+            }
+            end += 1 + size;
+            ++count;
+            return true;
         }
-        endCell(size);
-        return true;
-    }
+        // The column ended in the city.
+        void End() {
+            city.textEnd = end;
+            city.cells = count;
+            city.EndColumn();
+        }
+
+    private:
+        // An 8-byte store that the compiler knows to touch no object but a number of its type, as
+        // a store through char* might (little-endian: the size is the first byte).
+        static_assert(std::endian::native == std::endian::little);
+        using Word [[gnu::aligned(1)]] = std::uint64_t;
+        static constexpr std::size_t kWord = 8;
+
+        CityText& city;
+        char* const base;
+        std::size_t end;
+        std::size_t count;
+    };
     void EndColumn();
     // The number of cells in each column ended so far, for a check of the table's shape.
     int CellsInColumn(int column) const;
