@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace dispatchsim {
 
 namespace {
@@ -492,6 +494,16 @@ struct FileBytes {
     void reserve(std::size_t bytes) {
         storage.resize(bytes + simdjson::SIMDJSON_PADDING);
         room = bytes;
+        populate(storage.data() + size, storage.data() + room);
+    }
+    static void populate(char* from, char* to) {
+        const std::uintptr_t page = 4096;
+        const std::uintptr_t begin =
+            (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+        if (end > begin) {
+            (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
     }
     simdjson::padded_string_view padded() {
         std::memset(storage.data() + size, 0, room - size + simdjson::SIMDJSON_PADDING);
