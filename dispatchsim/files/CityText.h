@@ -136,7 +136,8 @@ public:
                 std::uint64_t second = 0;
                 std::memcpy(&first, text.data() - 1, kWord);
                 std::memcpy(&second, text.data() - 1 + kWord, kWord);
-                *reinterpret_cast<Word*>(at) = (first & ~std::uint64_t{0xFF}) | size;
+                *reinterpret_cast<Word*>(at) = (first & ~(std::uint64_t{0xFF} << kFirstByte)) |
+                                               (std::uint64_t{size} << kFirstByte);
                 *reinterpret_cast<Word*>(at + kWord) = second;
             } else {
                 if (at + 1 + size > unread) {
@@ -167,10 +168,10 @@ public:
 
     private:
         // An 8-byte store that the compiler knows to touch no object but a number of its type, as
-        // a store through char* might (little-endian: the size is the first byte).
-        static_assert(std::endian::native == std::endian::little);
+        // a store through char* might; the shift of the word's first byte in memory.
         using Word [[gnu::aligned(1)]] = std::uint64_t;
         static constexpr std::size_t kWord = 8;
+        static constexpr int kFirstByte = std::endian::native == std::endian::little ? 0 : 56;
 
         CityText& city;
         char* const base;
