@@ -309,7 +309,9 @@ private:
 
 // The text of a value that must be a string or a whole number: false for a value of another
 // kind, and `plain` false for a number that is not a plain whole one. `padded` says the text
-// stands in the padded file, `unread` where the file's bytes not yet read begin.
+// stands in the padded file, `unread` where the value's token begins: the parser reads the
+// token's first byte again when it moves on to the next value, so that byte is not yet read
+// for good, nor any after it.
 [[gnu::always_inline]] inline bool textOf(simdjson::ondemand::value& value, std::string_view& text,
                                           bool& isNumber, bool& plain, bool& padded,
                                           const char*& unread) {
@@ -322,7 +324,7 @@ private:
         plain = true;
         // A string without an escape is its own text, between its quotes in the file.
         const std::string_view token = tokenOf(value);
-        unread = token.data() + token.size();
+        unread = token.data();
         if (token.size() >= 2 && token.back() == '"') {
             const std::string_view inner = token.substr(1, token.size() - 2);
             // Most cells hold a byte or two: looked at without a call or a loop.
@@ -349,14 +351,14 @@ private:
             const char first = raw[0];
             const char last = raw[raw.size() - 1];
             text = raw;
-            unread = raw.data() + raw.size();
+            unread = raw.data();
             plain = isDigit(first) & isDigit(last) & !((raw.size() == 2) & (first == '0'));
             if (plain) {
                 return true;
             }
         }
         text = tokenOf(value);
-        unread = text.data() + text.size();
+        unread = text.data();
         plain = isPlainInteger(text);
         return true;
     }
