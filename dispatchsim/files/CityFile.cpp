@@ -21,6 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace dispatchsim {
 
 namespace {
@@ -268,6 +271,10 @@ private:
     bool isNumber = false;
 };
 
+[[gnu::always_inline]] inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // A whole number's text as the event reader gives it (std::to_string of its value): digits with
 // no leading zero, an optional minus, never "-0", within 64 bits.
 [[gnu::always_inline]] inline bool isPlainInteger(std::string_view token) {
@@ -290,24 +297,34 @@ private:
 // A scalar's token without the spaces after it.
 [[gnu::always_inline]] inline std::string_view tokenOf(simdjson::ondemand::value& value) {
     std::string_view token = value.raw_json_token();
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
-                              token.back() == '\r')) {
-        token.remove_suffix(1);
+    // Mostly the next comma or bracket follows at once: one test, as every space is below '!'.
+    if (!token.empty() && static_cast<unsigned char>(token.back()) <= ' ') {
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' ||
+                                  token.back() == '\n' || token.back() == '\r')) {
+            token.remove_suffix(1);
+        }
     }
     return token;
 }
 
-// The text of a value that must be a string or a whole number; false for anything else.
+// The text of a value that must be a string or a whole number: false for a value of another
+// kind, and `plain` false for a number that is not a plain whole one. `padded` says the text
+// stands in the padded file, `unread` where the value's token begins: the parser reads the
+// token's first byte again when it moves on to the next value, so that byte is not yet read
+// for good, nor any after it.
 [[gnu::always_inline]] inline bool textOf(simdjson::ondemand::value& value, std::string_view& text,
-                                          bool& isNumber) {
+                                          bool& isNumber, bool& plain, bool& padded,
+                                          const char*& unread) {
     simdjson::ondemand::json_type type;
     if (value.type().get(type)) {
         return false;
     }
     if (type == simdjson::ondemand::json_type::string) {
         isNumber = false;
+        plain = true;
         // A string without an escape is its own text, between its quotes in the file.
         const std::string_view token = tokenOf(value);
+        unread = token.data();
         if (token.size() >= 2 && token.back() == '"') {
             const std::string_view inner = token.substr(1, token.size() - 2);
             // Most cells hold a byte or two: looked at without a call or a loop.
@@ -316,17 +333,73 @@ private:
                                      : inner.find('\\') != std::string_view::npos;
             if (!escaped) {
                 text = inner;
+                padded = true;
                 return true;
             }
         }
+        padded = false;
         return !value.get_string().get(text);
     }
     if (type == simdjson::ondemand::json_type::number) {
         isNumber = true;
+        padded = true;
+        // Most cells: a number of a digit or two right before the next comma or bracket, looked at
+        // in one test without a branch on its outcome (a space after it fails the test and is
+        // trimmed below).
+        const std::string_view raw = value.raw_json_token();
+        if (raw.size() - 1 <= 1) {
+            const char first = raw[0];
+            const char last = raw[raw.size() - 1];
+            text = raw;
+            unread = raw.data();
+            plain = isDigit(first) & isDigit(last) & !((raw.size() == 2) & (first == '0'));
+            if (plain) {
+                return true;
+            }
+        }
         text = tokenOf(value);
-        return isPlainInteger(text);
+        unread = text.data();
+        plain = isPlainInteger(text);
+        return true;
     }
     return false;
+}
+
+[[gnu::always_inline]] inline bool textOf(simdjson::ondemand::value& value, std::string_view& text,
+                                          bool& isNumber) {
+    bool plain = false;
+    bool padded = false;
+    const char* unread = nullptr;
+    return textOf(value, text, isNumber, plain, padded, unread) && plain;
+}
+
+// A row of the table as a column of the city, its cells written over the file's bytes already
+// read: false for anything the event reader would read otherwise. A function of its own, so that
+// the column's end and count stay in registers (inlined into the whole reading, they were kept in
+// memory, each cell waiting on the one before it).
+[[gnu::noinline]] bool readColumn(simdjson::ondemand::array& row, CityText& city) {
+    CityText::ColumnWriter column(city);
+    // Whether every number of the row is plain, looked at once the row is written (the row is
+    // given up then all the same): a branch on each number's bytes cost a twentieth of the reading.
+    bool rowPlain = true;
+    for (auto cellValue : row) {
+        simdjson::ondemand::value cell;
+        std::string_view text;
+        bool isNumber = false;
+        bool plain = false;
+        bool padded = false;
+        const char* unread = nullptr;
+        if (cellValue.get(cell) || !textOf(cell, text, isNumber, plain, padded, unread) ||
+            !column.Append(text, padded, unread)) {
+            return false;
+        }
+        rowPlain &= plain;
+    }
+    if (!rowPlain) {
+        return false;
+    }
+    column.End();
+    return true;
 }
 
 QString shownText(std::string_view text) {
@@ -337,11 +410,11 @@ QString shownText(std::string_view text) {
 // values, the same texts. Anything the reader would refuse, or would give another text for (a
 // number that is not whole, a "-0", a value of another kind where a text belongs), leaves the file
 // to the event reader, which says why: false, and `reader` and `city` are then to be filled anew.
+// `city` is built over the file's own bytes (its store is `json`'s), each cell written over bytes
+// already read, so the file is to be read anew for the event reader.
 bool readQuickly(simdjson::padded_string_view json, CityReader& reader, CityText& city) {
     namespace od = simdjson::ondemand;
     od::parser parser; // its buffers, some three times the file, go with the reading
-    const char* const begin = json.data();
-    const char* const end = begin + json.size();
     od::document document;
     od::object root;
     if (parser.iterate(json).get(document) || document.get_object().get(root)) {
@@ -400,18 +473,9 @@ bool readQuickly(simdjson::padded_string_view json, CityReader& reader, CityText
                 if (rowValue.get_array().get(row)) {
                     return false;
                 }
-                for (auto cellValue : row) {
-                    od::value cell;
-                    if (cellValue.get(cell) || !textOf(cell, text, isNumber)) {
-                        return false;
-                    }
-                    // A number's text and a string's without an escape stand in the padded file.
-                    if (text.data() >= begin && text.data() < end)
-                        city.AppendPaddedCell(text);
-                    else
-                        city.AppendCell(text);
+                if (!readColumn(row, city)) {
+                    return false;
                 }
-                city.EndColumn();
             }
         }
         // Other keys are passed over, whatever they hold.
@@ -421,40 +485,45 @@ bool readQuickly(simdjson::padded_string_view json, CityReader& reader, CityText
     return document.current_location().get(at) == simdjson::OUT_OF_BOUNDS;
 }
 
-// A file's bytes, read once into storage that simdjson can parse in place: zeroed bytes beyond
-// the text, as many as it reads past a text's end.
+// A file's bytes, read into storage that simdjson can parse in place: zeroed bytes beyond the
+// text, as many as it reads past a text's end.
 struct FileBytes {
-    std::unique_ptr<char[]> storage;
+    ByteStore storage;
     std::size_t size = 0;
     std::size_t room = 0; // bytes of storage before its padding
 
-    std::string_view text() const { return {storage.get(), size}; }
+    std::string_view text() const { return {storage.data(), size}; }
     // Room for `bytes` of text, the text so far kept.
     void reserve(std::size_t bytes) {
-        std::unique_ptr<char[]> larger(new char[bytes + simdjson::SIMDJSON_PADDING]);
-        if (size > 0) {
-            std::memcpy(larger.get(), storage.get(), size);
-        }
-        storage = std::move(larger);
+        storage.resize(bytes + simdjson::SIMDJSON_PADDING);
         room = bytes;
+        populate(storage.data() + size, storage.data() + room);
+    }
+    // The whole pages between `from` and `to` given their memory in one call, as the file is to
+    // be read into them: a page's first touch by `read` cost a fault of its own (about 1.3 µs
+    // here), and the reading in a fresh process took 7.1 ms against 6.7 with them populated. A
+    // system without the call reads the same, only slower.
+    static void populate([[maybe_unused]] char* from, [[maybe_unused]] char* to) {
+#if defined(MADV_POPULATE_WRITE)
+        static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const std::uintptr_t begin =
+            (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+        if (end > begin) {
+            (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
+#endif
     }
     simdjson::padded_string_view padded() {
-        std::memset(storage.get() + size, 0, room - size + simdjson::SIMDJSON_PADDING);
-        return simdjson::padded_string_view(storage.get(), size, room + simdjson::SIMDJSON_PADDING);
+        std::memset(storage.data() + size, 0, room - size + simdjson::SIMDJSON_PADDING);
+        return simdjson::padded_string_view(storage.data(), size,
+                                            room + simdjson::SIMDJSON_PADDING);
     }
 };
 
-FileBytes readWhole(const QString& path) {
-    InputFile file(path);
-    if (!file.IsOpen()) {
-        refuse(path, file.Refusal());
-    }
-    if (file.Size() > kMaxCityFileBytes) {
-        refuse(path, QStringLiteral("файл більший за 64 МБ"));
-    }
-    // At most one byte beyond the limit: a file that grew meanwhile is refused all the same.
-    FileBytes bytes;
-    bytes.reserve(std::size_t(std::min<std::int64_t>(file.Size(), kMaxCityFileBytes) + 1));
+// The file from where it stands to its end, into `bytes` from their start.
+void readWhole(const QString& path, InputFile& file, FileBytes& bytes) {
+    bytes.size = 0;
     for (;;) {
         if (bytes.size == bytes.room) {
             if (bytes.size > std::size_t(kMaxCityFileBytes)) {
@@ -463,7 +532,7 @@ FileBytes readWhole(const QString& path) {
             bytes.reserve(std::min<std::size_t>(2 * bytes.size, kMaxCityFileBytes + 1));
         }
         const std::int64_t got =
-            file.Read(bytes.storage.get() + bytes.size, std::int64_t(bytes.room - bytes.size));
+            file.Read(bytes.storage.data() + bytes.size, std::int64_t(bytes.room - bytes.size));
         if (got < 0) {
             refuse(path, file.Refusal());
         }
@@ -475,7 +544,6 @@ FileBytes readWhole(const QString& path) {
     if (bytes.size > std::size_t(kMaxCityFileBytes)) {
         refuse(path, QStringLiteral("файл більший за 64 МБ"));
     }
-    return bytes;
 }
 
 void checkEncoding(const QString& path, std::string_view bytes) {
@@ -527,20 +595,45 @@ QString pointCountFault(const QString& pointsText) {
 } // namespace
 
 CityText ReadCityFile(const QString& path) {
-    FileBytes file = readWhole(path);
-    const std::string_view bytes = file.text();
+    InputFile input(path);
+    if (!input.IsOpen()) {
+        refuse(path, input.Refusal());
+    }
+    if (input.Size() > kMaxCityFileBytes) {
+        refuse(path, QStringLiteral("файл більший за 64 МБ"));
+    }
+    // At most one byte beyond the limit: a file that grew meanwhile is refused all the same.
+    FileBytes file;
+    file.reserve(std::size_t(std::min<std::int64_t>(input.Size(), kMaxCityFileBytes) + 1));
+    readWhole(path, input, file);
 
     CityText city;
-    // No text is longer than the file; only the room the texts take is ever touched.
-    city.Reserve(0, bytes.size());
-    // A well-formed file is read by simdjson, which takes only UTF-8; any other is checked for its
-    // coding and goes through the event reader, which tells what is wrong with it.
+    // A well-formed file is read by simdjson, which takes only UTF-8, the cells written over the
+    // file's bytes already read; any other is read anew, checked for its coding and goes through
+    // the event reader, which tells what is wrong with it.
     CityReader quick(city);
-    const bool readAlready = !bytes.empty() && readQuickly(file.padded(), quick, city);
+    bool readAlready = false;
+    if (file.size > 0) {
+        const simdjson::padded_string_view json = file.padded();
+        city.BuildOver(std::move(file.storage));
+        readAlready = readQuickly(json, quick, city);
+        if (readAlready) {
+            city.FitStore();
+        } else {
+            file.storage = city.TakeStore();
+            if (!input.Rewind()) {
+                refuse(path, input.Refusal());
+            }
+            readWhole(path, input, file);
+        }
+    }
+    const std::string_view bytes = file.text();
     CityReader slow(city);
     if (!readAlready) {
         checkEncoding(path, bytes);
         city.Clear();
+        // No text is longer than the file; only the room the cells take is ever touched.
+        city.Reserve(0, bytes.size());
         Json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &slow);
     }
     const CityReader& reader = readAlready ? quick : slow;

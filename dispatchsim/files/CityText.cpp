@@ -1,11 +1,27 @@
 #include "files/CityText.h"
 
 #include <algorithm>
+#include <new>
 
 namespace dispatchsim {
 
-std::size_t CityText::cellSize(std::size_t cell) const {
-    const std::uint8_t size = cellSizes[cell];
+void ByteStore::resize(std::size_t size) {
+    if (size == 0) {
+        bytes.reset();
+        count = 0;
+        return;
+    }
+    char* const moved = static_cast<char*>(std::realloc(bytes.get(), size));
+    if (moved == nullptr) {
+        throw std::bad_alloc();
+    }
+    (void)bytes.release(); // realloc freed it or kept it as `moved`
+    bytes.reset(moved);
+    count = size;
+}
+
+std::size_t CityText::cellSize(std::size_t cell, std::size_t at) const {
+    const auto size = static_cast<std::uint8_t>(store.data()[at]);
     if (size != kLong) {
         return size;
     }
@@ -15,12 +31,12 @@ std::size_t CityText::cellSize(std::size_t cell) const {
     return found->second;
 }
 
-std::size_t CityText::cellBegin(std::size_t cell) const {
-    std::size_t begin = blockStarts[cell / kBlock];
+std::size_t CityText::cellAt(std::size_t cell) const {
+    std::size_t at = blockStarts[cell / kBlock];
     for (std::size_t before = cell / kBlock * kBlock; before < cell; ++before) {
-        begin += cellSize(before);
+        at += 1 + cellSize(before, at);
     }
-    return begin;
+    return at;
 }
 
 std::size_t CityText::firstCellOf(int column) const {
@@ -29,7 +45,8 @@ std::size_t CityText::firstCellOf(int column) const {
 
 std::string_view CityText::Cell(int column, int row) const {
     const std::size_t cell = firstCellOf(column) + static_cast<std::size_t>(row) - 1;
-    return std::string_view(bytes.data() + cellBegin(cell), cellSize(cell));
+    const std::size_t at = cellAt(cell);
+    return std::string_view(store.data() + at + 1, cellSize(cell, at));
 }
 
 void CityText::ReadColumn(int column, int firstRow, std::span<std::string_view> texts) const {
@@ -52,12 +69,12 @@ void CityText::ReadColumn(int column, int firstRow, std::span<std::string_view> 
     }
     // One cell after another: each begins where the one before it ends.
     std::size_t cell = firstCellOf(column) + static_cast<std::size_t>(from) - 1;
-    std::size_t begin = cellBegin(cell);
-    const char* const text = bytes.data();
+    std::size_t at = cellAt(cell);
+    const char* const text = store.data();
     for (std::int64_t row = from; row <= to; ++row, ++cell) {
-        const std::size_t size = cellSize(cell);
-        texts[static_cast<std::size_t>(row - firstRow)] = std::string_view(text + begin, size);
-        begin += size;
+        const std::size_t size = cellSize(cell, at);
+        texts[static_cast<std::size_t>(row - firstRow)] = std::string_view(text + at + 1, size);
+        at += 1 + size;
     }
 }
 
@@ -73,11 +90,14 @@ bool CityText::AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int l
         if (lastRow > CellsInColumn(c)) {
             return true;
         }
-        const std::size_t first = firstCellOf(c);
-        for (int r = firstRow; r <= lastRow; ++r) {
-            if (cellSizes[first + static_cast<std::size_t>(r) - 1] == 0) {
+        std::size_t cell = firstCellOf(c) + static_cast<std::size_t>(firstRow) - 1;
+        std::size_t at = cellAt(cell);
+        for (int r = firstRow; r <= lastRow; ++r, ++cell) {
+            const std::size_t size = cellSize(cell, at);
+            if (size == 0) {
                 return true;
             }
+            at += 1 + size;
         }
     }
     return false;
@@ -85,26 +105,40 @@ bool CityText::AnyCellEmpty(int firstColumn, int firstRow, int lastColumn, int l
 
 void CityText::Clear() {
     side = 0;
-    textEnd = 0; // the room in `bytes` kept
-    cellSizes.clear();
+    textEnd = 0; // the room in `store` kept
+    cells = 0;
     blockStarts.clear();
     longSizes.clear();
     columnEnds.clear();
 }
 
-void CityText::Reserve(std::size_t cells, std::size_t textBytes) {
-    cellSizes.reserve(cells);
-    if (bytes.size() < textBytes + kPadding) {
-        bytes.resize(textBytes + kPadding);
+void CityText::Reserve(std::size_t cellCount, std::size_t storeBytes) {
+    blockStarts.reserve(cellCount / kBlock + 1);
+    if (store.size() < storeBytes) {
+        store.resize(storeBytes);
     }
 }
 
+void CityText::BuildOver(ByteStore&& bytes) {
+    Clear();
+    store = std::move(bytes);
+}
+
+ByteStore CityText::TakeStore() {
+    Clear();
+    return std::move(store);
+}
+
+void CityText::FitStore() {
+    store.resize(textEnd);
+}
+
 void CityText::makeRoom(std::size_t more) {
-    bytes.resize(std::max(2 * bytes.size(), textEnd + more + kPadding));
+    store.resize(std::max(2 * store.size(), textEnd + more));
 }
 
 void CityText::EndColumn() {
-    columnEnds.push_back(static_cast<std::uint32_t>(cellSizes.size()));
+    columnEnds.push_back(static_cast<std::uint32_t>(cells));
     ++side;
 }
 
@@ -116,15 +150,14 @@ int CityText::CellsInColumn(int column) const {
 
 int CityText::CellsInOpenColumn() const {
     const std::uint32_t first = columnEnds.empty() ? 0 : columnEnds.back();
-    return static_cast<int>(cellSizes.size() - first);
+    return static_cast<int>(cells - first);
 }
 
 bool CityText::operator==(const CityText& other) const {
-    return fields == other.fields && side == other.side &&
-           std::string_view(bytes.data(), textEnd) ==
-               std::string_view(other.bytes.data(), other.textEnd) &&
-           cellSizes == other.cellSizes && longSizes == other.longSizes &&
-           columnEnds == other.columnEnds;
+    return fields == other.fields && side == other.side && cells == other.cells &&
+           std::string_view(store.data(), textEnd) ==
+               std::string_view(other.store.data(), other.textEnd) &&
+           longSizes == other.longSizes && columnEnds == other.columnEnds;
 }
 
 } // namespace dispatchsim

@@ -113,4 +113,12 @@ std::int64_t InputFile::Read(char* into, std::int64_t capacity) {
     }
 }
 
+bool InputFile::Rewind() {
+    if (::lseek(descriptor, 0, SEEK_SET) == 0) {
+        return true;
+    }
+    refusal = Text("не вдалося прочитати файл (%1)").arg(reasonFor(errno));
+    return false;
+}
+
 } // namespace dispatchsim

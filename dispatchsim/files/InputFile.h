@@ -30,6 +30,9 @@ public:
     // Reads at most `capacity` bytes: the number read, 0 at the end, -1 on a failure (Refusal()
     // says which).
     std::int64_t Read(char* into, std::int64_t capacity);
+    // Goes back to the first byte, to read the same file again; false on a failure (Refusal()
+    // says which).
+    bool Rewind();
 
 private:
     int descriptor = -1;
