@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/IndexIterator.h"
+
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,61 +21,7 @@ public:
     using reference = std::string_view;
     using const_reference = std::string_view;
 
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        std::string_view operator*() const { return (*lines)[line]; }
-        std::string_view operator[](difference_type n) const {
-            return (*lines)[static_cast<std::size_t>(static_cast<difference_type>(line) + n)];
-        }
-        const_iterator& operator++() {
-            ++line;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++line;
-            return before;
-        }
-        const_iterator& operator--() {
-            --line;
-            return *this;
-        }
-        const_iterator operator--(int) {
-            const_iterator before = *this;
-            --line;
-            return before;
-        }
-        const_iterator& operator+=(difference_type n) {
-            line = static_cast<std::size_t>(static_cast<difference_type>(line) + n);
-            return *this;
-        }
-        const_iterator& operator-=(difference_type n) { return *this += -n; }
-        friend const_iterator operator+(const_iterator at, difference_type n) { return at += n; }
-        friend const_iterator operator+(difference_type n, const_iterator at) { return at += n; }
-        friend const_iterator operator-(const_iterator at, difference_type n) { return at -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-            return static_cast<difference_type>(a.line) - static_cast<difference_type>(b.line);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) {
-            return a.line == b.line;
-        }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
-            return a.line <=> b.line;
-        }
-
-    private:
-        friend class LineBlock;
-        const_iterator(const LineBlock* lines, std::size_t line) : lines(lines), line(line) {}
-        const LineBlock* lines = nullptr;
-        std::size_t line = 0;
-    };
+    using const_iterator = IndexIterator<LineBlock, std::string_view>;
     using iterator = const_iterator;
 
     LineBlock() = default;

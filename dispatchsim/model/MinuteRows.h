@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/IndexIterator.h"
 #include "model/MinuteStatistics.h"
 
 #include <algorithm>
@@ -35,46 +36,7 @@ public:
         virtual void Clear() = 0;
     };
 
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = MinuteStatistics;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = MinuteStatistics;
-
-        const_iterator() = default;
-        const_iterator(const MinuteRows* rows, std::size_t index) : rows(rows), index(index) {}
-        MinuteStatistics operator*() const { return (*rows)[index]; }
-        MinuteStatistics operator[](difference_type n) const {
-            return (*rows)[static_cast<std::size_t>(static_cast<difference_type>(index) + n)];
-        }
-        const_iterator& operator++() { return ++index, *this; }
-        const_iterator operator++(int) { return {rows, index++}; }
-        const_iterator& operator--() { return --index, *this; }
-        const_iterator operator--(int) { return {rows, index--}; }
-        const_iterator& operator+=(difference_type n) {
-            index = static_cast<std::size_t>(static_cast<difference_type>(index) + n);
-            return *this;
-        }
-        const_iterator& operator-=(difference_type n) { return *this += -n; }
-        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
-        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
-        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-            return static_cast<difference_type>(a.index) - static_cast<difference_type>(b.index);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) {
-            return a.index == b.index;
-        }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
-            return a.index <=> b.index;
-        }
-
-    private:
-        const MinuteRows* rows = nullptr;
-        std::size_t index = 0;
-    };
+    using const_iterator = IndexIterator<MinuteRows, MinuteStatistics>;
 
     MinuteRows() = default;
     MinuteRows(const MinuteRows&) = delete;
