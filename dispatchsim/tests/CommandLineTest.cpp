@@ -255,11 +255,16 @@ TEST_F(CommandLineRun, OutputsThatNameOneFileAreRefusedNamingBothOptions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.toStdString());
         QStringList arguments = (base + c.arguments).split(QLatin1Char(' '));
+        // Each placeholder is a whole argument or its start, so that a folder's random name that
+        // holds "F/" or "CITY" is never taken for one.
         for (QString& argument : arguments) {
-            argument.replace(QStringLiteral("CITY"), city)
-                .replace(QStringLiteral("ORDERS"), file("orders.csv"))
-                .replace(QStringLiteral("F/"), folder.path() + QLatin1Char('/'));
-            if (argument == QStringLiteral("X") || argument == QStringLiteral("Y")) {
+            if (argument == QStringLiteral("CITY")) {
+                argument = city;
+            } else if (argument == QStringLiteral("ORDERS")) {
+                argument = file("orders.csv");
+            } else if (argument.startsWith(QStringLiteral("F/"))) {
+                argument = folder.path() + QLatin1Char('/') + argument.mid(2);
+            } else if (argument == QStringLiteral("X") || argument == QStringLiteral("Y")) {
                 argument = file(argument == QStringLiteral("X") ? "x.csv" : "old.log");
             }
         }
