@@ -9,6 +9,9 @@ namespace {
 
 // A distance that NearestAvto never chooses.
 constexpr int kUnreachable = 9999;
+// The widest offset a gone order's bit is kept at: 16 MB of bits at most, for numbers that spread
+// over at most sixteen times the store (as the index by number judges them).
+constexpr std::uint64_t kWidestGoneBit = std::uint64_t{1} << 27;
 
 std::size_t LowestBit(std::size_t position) {
     return position & (~position + 1);
@@ -56,7 +59,7 @@ std::size_t Dispatcher::slot(int i) const {
 
 std::size_t Dispatcher::slotOfNumber(int number) const {
     const std::size_t s = slotByNumber.find(number);
-    if (s == OrderNumberIndex::npos || entries[s].State == Listing::Gone)
+    if (s == OrderNumberIndex::npos || isGone(entries[s]))
         throwNotListed(number);
     return s;
 }
@@ -97,6 +100,8 @@ void Dispatcher::AddOrder(int from, int to, int car, int number) {
         dropDeadCandidate(previousTo);
     addCandidate(to, number, car);
 
+    if (entries.empty())
+        goneFirst = number; // the lowest number listed from now on
     entries.push_back(Entry{number, from, to, car, orders.Added, Listing::Listed});
     slotByNumber.add(number);
     ++CountOrder;
@@ -121,9 +126,36 @@ void Dispatcher::FinishOrderNumbers(std::span<const int> numbers) {
         finishSlot(slotOfNumber(number));
 }
 
+void Dispatcher::CompleteOrders(std::span<const Completion> completed) {
+    // The same judgement as the index by number makes: wider gaps would outgrow the store.
+    const std::uint64_t widest =
+        std::min<std::uint64_t>(16 * std::uint64_t{entries.size()} + 1024, kWidestGoneBit);
+    for (const Completion& order : completed) {
+        const auto offset = static_cast<std::uint64_t>(std::int64_t{order.Number} - goneFirst);
+        if (offset <= widest) {
+            if (offset / 64 >= goneBits.size())
+                goneBits.resize(static_cast<std::size_t>(offset / 64) + 1);
+            goneBits[offset / 64] |= std::uint64_t{1} << (offset % 64);
+        } else {
+            entries[slotOfNumber(order.Number)].State = Listing::Gone;
+        }
+        CarOrders& orders = carOrders[static_cast<std::size_t>(order.Car)];
+        if (orders.NewestWaiting && orders.NewestNumber == order.Number) {
+            orders.NewestWaiting = false;
+            dropDeadCandidate(orders.NewestTo);
+        }
+        if (listedCountsBuilt)
+            countListed(slotByNumber.find(order.Number), -1);
+    }
+    goneCount += completed.size();
+    CountOrder -= static_cast<int>(completed.size());
+    if (CountOrder == 0 || goneCount * 4 > entries.size())
+        compact();
+}
+
 void Dispatcher::finishSlot(std::size_t s) {
     Entry& entry = entries[s];
-    if (entry.State != Listing::Listed)
+    if (entry.State != Listing::Listed || isGone(entry))
         return;
     entry.State = Listing::Finished;
     finishedSince.push_back(s);
@@ -165,16 +197,39 @@ void Dispatcher::compact() {
     numbers.resize(entries.size());
     Entry* const store = entries.data();
     int* const number = numbers.data();
+    // Each entry written whether kept or not, so the pass has no branch to mispredict.
+    const auto keep = [&](auto gone) {
+        std::size_t kept = 0;
+        for (std::size_t s = 0; s < entries.size(); ++s) {
+            const Entry entry = store[s];
+            store[kept] = entry;
+            number[kept] = entry.Number;
+            kept += gone(entry) ^ 1U;
+        }
+        return kept;
+    };
     std::size_t kept = 0;
-    for (std::size_t s = 0; s < entries.size(); ++s) {
-        // Written whether kept or not, so the pass has no branch to mispredict.
-        store[kept] = store[s];
-        number[kept] = store[s].Number;
-        kept += store[s].State != Listing::Gone ? 1 : 0;
+    const std::uint64_t widest =
+        entries.empty()
+            ? 0
+            : static_cast<std::uint64_t>(std::int64_t{entries.back().Number} - goneFirst);
+    if (widest <= kWidestGoneBit) {
+        // A bit for every number the store holds, so that each entry's is read without a test.
+        goneBits.resize(static_cast<std::size_t>(widest / 64) + 1);
+        const std::uint64_t* const bits = goneBits.data();
+        kept = keep([bits, first = goneFirst](const Entry& entry) {
+            const auto offset = static_cast<std::uint64_t>(std::int64_t{entry.Number} - first);
+            return static_cast<unsigned>(entry.State == Listing::Gone) |
+                   static_cast<unsigned>(bits[offset / 64] >> (offset % 64) & 1);
+        });
+    } else {
+        kept = keep([this](const Entry& entry) { return isGone(entry) ? 1U : 0U; });
     }
     entries.resize(kept);
     numbers.resize(kept);
     slotByNumber.refill(std::move(numbers));
+    goneBits.clear();
+    goneFirst = entries.empty() ? 0 : entries.front().Number;
     goneCount = 0;
     listedCounts.clear();
     listedCountsBuilt = false;
@@ -184,7 +239,7 @@ void Dispatcher::buildListedCounts() const {
     const std::size_t size = entries.size();
     listedCounts.assign(size + 1, 0);
     for (std::size_t j = 1; j <= size; ++j) {
-        listedCounts[j] += entries[j - 1].State != Listing::Gone ? 1 : 0;
+        listedCounts[j] += isGone(entries[j - 1]) ? 0 : 1;
         const std::size_t parent = j + LowestBit(j);
         if (parent <= size)
             listedCounts[parent] += listedCounts[j];

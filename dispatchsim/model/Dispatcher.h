@@ -33,6 +33,16 @@ public:
     void FinishOrderNumber(int number); // FinishOrder for the listed order with that number
     // FinishOrderNumber for each of `numbers`, in that order.
     void FinishOrderNumbers(std::span<const int> numbers);
+    // An order its car has just completed: listed, and that car's.
+    struct Completion {
+        int Number;
+        int Car;
+    };
+    // FinishOrderNumbers, then RemoveDone, for orders completed by their cars (a tick's), in that
+    // order: each is marked gone by its number in a bit of its own, and its car's newest order is
+    // looked at in the car's record, so that no order's entry is read (a tick's look-ups of the
+    // entries by number were a seventh of it at 20,000 cars; see DESIGN.md).
+    void CompleteOrders(std::span<const Completion> completed);
     int OrderDist(int number) const; // Dist[From][To] of the listed order with that number
     int OrderDistAt(int i) const;    // the same for the order at list index i
     // Drops every finished entry from the list. The entries are marked gone at once and moved
@@ -91,6 +101,12 @@ private:
     [[noreturn]] static void throwNoOrderAt(int i);
     [[noreturn]] static void throwNotListed(int number);
     void finishSlot(std::size_t s);
+    // Gone: dropped by RemoveDone or by CompleteOrders, and not moved out yet.
+    bool isGone(const Entry& entry) const { return entry.State == Listing::Gone || goneBit(entry); }
+    bool goneBit(const Entry& entry) const {
+        const auto offset = static_cast<std::uint64_t>(std::int64_t{entry.Number} - goneFirst);
+        return offset / 64 < goneBits.size() && (goneBits[offset / 64] >> (offset % 64) & 1) != 0;
+    }
     void compact();
     // The count of listed entries among store positions, kept only while gone entries exist.
     void buildListedCounts() const;
@@ -120,6 +136,11 @@ private:
     OrderNumberIndex slotByNumber; // the store position of each entry, by its number
     std::size_t goneCount = 0;
     std::vector<std::size_t> finishedSince; // store positions finished since the last RemoveDone
+    // The orders completed by CompleteOrders since the last compaction, a bit each by number from
+    // goneFirst on (no lower number is listed), their entries left as they were; numbers that
+    // spread far wider than the store are marked in their entries instead.
+    std::vector<std::uint64_t> goneBits;
+    int goneFirst = 0;
     // A Fenwick tree of the listed entries over the store, for list indexes while gone entries
     // exist. Built only when a list index is asked for, then kept up to date until compaction.
     mutable std::vector<int> listedCounts;

@@ -379,7 +379,7 @@ void FleetRun::endLeg(const LegCalendar::Leg& leg, const LineHead& stamp, LineBl
         say(kArrived);
         record.PickedUp(leg.number, minutesRun);
     } else if (leg.state == kToDestination) {
-        completedNow.push_back(leg.number);
+        completedNow.push_back({leg.number, k});
         SumMoney = BookRevenue(SumMoney, leg.km, Disp->GetMoney());
         Avto& car = Avtos[static_cast<std::size_t>(k)];
         car.PopZ();
@@ -438,9 +438,8 @@ void FleetRun::tick(TickReport& report) {
         }
         // The orders completed in this minute leave the list at its end; nothing in the pass
         // reads the list.
-        Disp->FinishOrderNumbers(completedNow);
+        Disp->CompleteOrders(completedNow);
         completedNow.clear();
-        Disp->RemoveDone();
         record.EndMinute(standing());
     }
     report.statistics = statistics();

@@ -173,9 +173,9 @@ private:
     LegCalendar calendar;
     mutable bool carsShown = true; // no leg has started or ended since the cars were looked at
     FreeCars freeCars;
-    NumberTexts carNumbers;        // the cars' numbers as the log names them, k + 1 for car k
-    std::vector<int> completedNow; // the orders completed in the tick under way, by number
-    std::vector<int> spareTable;   // the last run's distance table, filled again by the next build
+    NumberTexts carNumbers; // the cars' numbers as the log names them, k + 1 for car k
+    std::vector<Dispatcher::Completion> completedNow; // completed in the tick under way, by number
+    std::vector<int> spareTable; // the last run's distance table, filled again by the next build
     TimeSource timeSource;
     bool logKept = true;
     // The fixed pieces of the log's lines in the coding set by setLogCoding, and the captions that

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -192,6 +195,82 @@ TEST(Dispatcher, ListIndexesStayRightWhileFinishedEntriesWaitToBeMovedOut) {
     }
     EXPECT_THROW(disp.FinishOrderNumber(number + 1), std::out_of_range);
     EXPECT_THROW(disp.GetOrderNumber(disp.GetCountOrder()), std::out_of_range);
+}
+
+// Orders completed by their cars (the tick's way: no entry read, a bit by number) leave the list
+// as FinishOrderNumbers and RemoveDone make them leave it: the same list, marks, nearest cars and
+// look-ups, whether list indexes were asked for in between, whether the list empties, whether the
+// numbers come one after another or far apart, and mixed with orders finished by list index.
+TEST(Dispatcher, CompletedOrdersLeaveTheListAsFinishedAndRemovedOnesDo) {
+    std::mt19937 random(17);
+    const auto draw = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int points = 12;
+    const int cars = 9;
+    DistRows rows(points + 1, std::vector<int>(points + 1));
+    for (auto& row : rows)
+        for (int& d : row)
+            d = draw(1, 6);
+    // Numbers one after another, as a run gives them, and numbers far apart now and then.
+    for (const int widestGap : {1, 3'000'000}) {
+        SCOPED_TRACE(widestGap);
+        Dispatcher finished(cars, points, Flat(rows), 2);
+        Dispatcher completed(cars, points, Flat(rows), 2);
+        int number = 0;
+        for (int step = 0; step < 4000; ++step) {
+            SCOPED_TRACE(step);
+            const int action = draw(0, 19);
+            if (action < 11 || finished.GetCountOrder() == 0) {
+                const int from = draw(0, points);
+                const int to = draw(0, points);
+                const int car = draw(0, cars - 1);
+                number += draw(0, 50) == 0 ? draw(1, widestGap) : 1;
+                finished.AddOrder(from, to, car, number);
+                completed.AddOrder(from, to, car, number);
+            } else if (action < 18) {
+                // A batch of listed orders, by number, each completed by its own car; now and then
+                // all of them, so that the list empties.
+                std::vector<Dispatcher::Completion> batch;
+                const bool all = draw(0, 9) == 0;
+                for (int i = 0; i < finished.GetCountOrder(); ++i)
+                    if (all || draw(0, 5) == 0)
+                        batch.push_back({finished.GetOrderNumber(i), finished.GetOrderAvto(i)});
+                std::vector<int> numbers;
+                for (const Dispatcher::Completion& order : batch)
+                    numbers.push_back(order.Number);
+                if (draw(0, 1) == 0) { // the list's indexes asked for before, on both
+                    ASSERT_EQ(Numbers(completed), Numbers(finished));
+                }
+                finished.FinishOrderNumbers(numbers);
+                finished.RemoveDone();
+                completed.CompleteOrders(batch);
+                for (const int n : numbers) {
+                    EXPECT_THROW(completed.OrderDist(n), std::out_of_range) << n;
+                    EXPECT_THROW(completed.FinishOrderNumber(n), std::out_of_range) << n;
+                }
+            } else {
+                const int i = draw(0, finished.GetCountOrder() - 1);
+                finished.FinishOrder(i);
+                completed.FinishOrder(i);
+                finished.RemoveDone();
+                completed.RemoveDone();
+            }
+            ASSERT_EQ(completed.GetCountOrder(), finished.GetCountOrder());
+            ASSERT_EQ(Numbers(completed), Numbers(finished));
+            ASSERT_EQ(Marks(completed), Marks(finished));
+            for (int i = 0; i < finished.GetCountOrder(); ++i) {
+                const Order expected = finished.GetOrder(i);
+                const Order order = completed.GetOrder(i);
+                ASSERT_EQ(std::tie(order.Number, order.From, order.To, order.NumAvto, order.Mark),
+                          std::tie(expected.Number, expected.From, expected.To, expected.NumAvto,
+                                   expected.Mark));
+                ASSERT_EQ(completed.OrderDist(order.Number), finished.OrderDist(order.Number));
+            }
+            for (int p = 0; p <= points; ++p)
+                ASSERT_EQ(completed.NearestAvto(p), finished.NearestAvto(p)) << "point " << p;
+        }
+    }
 }
 
 TEST(Dispatcher, OrdersAreFoundByTheirNumbersDenseOrFarApart) {
