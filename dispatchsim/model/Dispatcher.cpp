@@ -9,8 +9,7 @@ namespace {
 
 // A distance that NearestAvto never chooses.
 constexpr int kUnreachable = 9999;
-// The widest offset a gone order's bit is kept at: 16 MB of bits at most, for numbers that spread
-// over at most sixteen times the store (as the index by number judges them).
+// The widest offset a gone order's bit is ever kept at: 16 MB of bits.
 constexpr std::uint64_t kWidestGoneBit = std::uint64_t{1} << 27;
 
 std::size_t LowestBit(std::size_t position) {
@@ -126,10 +125,13 @@ void Dispatcher::FinishOrderNumbers(std::span<const int> numbers) {
         finishSlot(slotOfNumber(number));
 }
 
-void Dispatcher::CompleteOrders(std::span<const Completion> completed) {
+std::uint64_t Dispatcher::widestGoneBit() const {
     // The same judgement as the index by number makes: wider gaps would outgrow the store.
-    const std::uint64_t widest =
-        std::min<std::uint64_t>(16 * std::uint64_t{entries.size()} + 1024, kWidestGoneBit);
+    return std::min<std::uint64_t>(16 * std::uint64_t{entries.size()} + 1024, kWidestGoneBit);
+}
+
+void Dispatcher::CompleteOrders(std::span<const Completion> completed) {
+    const std::uint64_t widest = widestGoneBit();
     for (const Completion& order : completed) {
         const auto offset = static_cast<std::uint64_t>(std::int64_t{order.Number} - goneFirst);
         if (offset <= widest) {
@@ -213,7 +215,7 @@ void Dispatcher::compact() {
         entries.empty()
             ? 0
             : static_cast<std::uint64_t>(std::int64_t{entries.back().Number} - goneFirst);
-    if (widest <= kWidestGoneBit) {
+    if (widest <= widestGoneBit()) {
         // A bit for every number the store holds, so that each entry's is read without a test.
         goneBits.resize(static_cast<std::size_t>(widest / 64) + 1);
         const std::uint64_t* const bits = goneBits.data();

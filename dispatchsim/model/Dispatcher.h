@@ -107,6 +107,9 @@ private:
         const auto offset = static_cast<std::uint64_t>(std::int64_t{entry.Number} - goneFirst);
         return offset / 64 < goneBits.size() && (goneBits[offset / 64] >> (offset % 64) & 1) != 0;
     }
+    // The widest offset from goneFirst at which a gone order has a bit: sixteen times the store,
+    // as the index by number judges numbers close; an order beyond is marked in its entry.
+    std::uint64_t widestGoneBit() const;
     void compact();
     // The count of listed entries among store positions, kept only while gone entries exist.
     void buildListedCounts() const;
